@@ -1,0 +1,21 @@
+#include "arith.h"
+
+namespace brickcalc {
+
+const char* ArithmeticMessage(ArithmeticErrorKind kind) noexcept {
+    switch (kind) {
+        case ArithmeticErrorKind::DivisionByZero:
+            return "Floating point division by zero";
+        case ArithmeticErrorKind::InvalidOperation:
+            return "Invalid floating point operation";
+        case ArithmeticErrorKind::Overflow:
+            return "Floating point overflow";
+    }
+    return "Invalid floating point operation";
+}
+
+void ThrowArithmetic(ArithmeticErrorKind kind) {
+    throw ArithmeticError(kind);
+}
+
+}  // namespace brickcalc

@@ -1,0 +1,122 @@
+#include "formulas.h"
+
+#include "arith.h"
+
+namespace brickcalc {
+namespace {
+
+using X = Extended;
+
+// One optional group: single area, total (replaced by the typed total area
+// when the group counts pieces and its total-area box is set) and flags.
+struct Opening {
+    double area;
+    double total;
+    bool shown;
+    bool pieces;
+};
+
+Opening ComputeOpening(X single, std::int32_t count, bool useTotal, double totalArea) {
+    Opening o{};
+    o.area = Store(single);
+    o.total = Store(X(o.area) * count);
+    if (count > 0 && useTotal) {
+        o.total = totalArea;
+    }
+    o.shown = count > 0;
+    o.pieces = o.shown && !useTotal;
+    return o;
+}
+
+}  // namespace
+
+double ComputePerimeter(const TBrickInput& in) {
+    return Store((X(in.BuildingWidth) + in.BuildingLength) * 2);
+}
+
+double ComputeWallArea(const TBrickInput& in, double perimeter) {
+    return Store(X(perimeter) * in.CornerHeight);
+}
+
+void ComputeGables(const TBrickInput& in, TBrickEstimate& e) {
+    // A triangle.
+    const Opening o = ComputeOpening(X(0.5) * in.GableWidth * in.GableHeight, in.GableCount,
+                                     in.GableUseTotal, in.GableTotalArea);
+    e.GableArea = o.area;
+    e.GablesTotal = o.total;
+    e.ShowGables = o.shown;
+    e.ShowGablePieces = o.pieces;
+}
+
+void ComputeWindows(const TBrickInput& in, TBrickEstimate& e) {
+    const Opening o = ComputeOpening(X(in.WindowHeight) * in.WindowWidth, in.WindowCount,
+                                     in.WindowUseTotal, in.WindowTotalArea);
+    e.WindowArea = o.area;
+    e.WindowsTotal = o.total;
+    e.ShowWindows = o.shown;
+    e.ShowWindowPieces = o.pieces;
+}
+
+void ComputeDoors(const TBrickInput& in, TBrickEstimate& e) {
+    const Opening o = ComputeOpening(X(in.DoorHeight) * in.DoorWidth, in.DoorCount, in.DoorUseTotal,
+                                     in.DoorTotalArea);
+    e.DoorArea = o.area;
+    e.DoorsTotal = o.total;
+    e.ShowDoors = o.shown;
+    e.ShowDoorPieces = o.pieces;
+}
+
+double ComputeNetWallArea(const TBrickInput& in, const TBrickEstimate& e) {
+    // The wall area is formed again in extended, not read back from its double.
+    return Store(X(e.Perimeter) * in.CornerHeight + e.GablesTotal - e.WindowsTotal - e.DoorsTotal);
+}
+
+TBrickEstimate ComputeAreas(const TBrickInput& in) {
+    TBrickEstimate e;
+    e.Perimeter = ComputePerimeter(in);
+    e.WallArea = ComputeWallArea(in, e.Perimeter);
+    ComputeGables(in, e);
+    ComputeWindows(in, e);
+    ComputeDoors(in, e);
+    e.NetWallArea = ComputeNetWallArea(in, e);
+    return e;
+}
+
+void ComputeMasonry(const TBrickInput& in, TBrickEstimate& e) {
+    const X L = in.BrickLength;
+    const X W = in.BrickWidth;
+    const X H = in.BrickHeight;
+    const X m = in.MortarThickness;
+    const X T = in.WallThickness;
+
+    e.FaceArea = Store(L * H);
+    // One bed joint and one head joint, without the square where they meet.
+    e.JointArea = Store(L * m + H * m);
+    // Bed and head joint through one brick's width, plus the longitudinal
+    // joints: 2T - 1 of them for every 2T half-brick layers.
+    e.MortarPerBrick = Store((L * m * W + H * m * W) + ((T * 2 - 1) / (T * 2)) * (L * m * H));
+    // The sum of the two stored areas stays in extended.
+    e.BrickCount = Store(X(e.NetWallArea) / (X(e.FaceArea) + e.JointArea) * (T * 2));
+    e.BrickMass = Store(X(in.BrickWeight) * e.BrickCount);
+    e.BrickCost = Store(X(in.BrickPrice) * e.BrickCount);
+    e.MortarVolume = Store(X(e.MortarPerBrick) * e.BrickCount);
+    e.MortarMass = Store(X(1900) * e.MortarVolume);  // mortar density, kg/m³
+    e.TotalMass = Store(X(e.BrickMass) + e.MortarMass);
+    e.WallThicknessMm = Store((T * 2 - 1) * m * 1000 + T * W * 2 * 1000);
+    e.BrickVolume = Store(L * W * H * e.BrickCount);
+    e.BricksPerCubicMetre = Store(X(1) / (L * W * H));
+    e.MassPerCubicMetre = Store(X(e.BricksPerCubicMetre) * in.BrickWeight);
+    e.RowCount = Store(X(in.CornerHeight) / (H + m));
+    e.OptimalHeightMm = Store((H * 1000 + m * 1000) * e.RowCount);
+    // Millimetres times metres times 10 is the footprint in cm².
+    e.FoundationLoad = Store(X(e.TotalMass) / (X(e.WallThicknessMm) * e.Perimeter * 10));
+    e.MeshLength = Store(X(e.Perimeter) * e.RowCount / in.MeshStep);
+}
+
+TBrickEstimate ComputeEstimate(const TBrickInput& in) {
+    TBrickEstimate e = ComputeAreas(in);
+    ComputeMasonry(in, e);
+    return e;
+}
+
+}  // namespace brickcalc

@@ -1,0 +1,75 @@
+// The quantity formulas, in two stages.
+//
+// Stage 1 (`ComputeAreas`) gives the wall areas with gables, windows and
+// doors; stage 2 (`ComputeMasonry`) gives from the net wall area every brick,
+// mortar, mesh and load figure. Each formula is evaluated left to right in
+// extended precision and rounded to a double only when its named quantity is
+// stored; later formulas read the stored double. A zero divisor, an invalid
+// operation or an overflow throws `ArithmeticError` at the first value that
+// meets it.
+//
+// The stage-1 steps are also exposed one by one: the report's area block
+// computes each value right before the line that shows it, so that an error
+// leaves exactly the lines before it.
+#pragma once
+
+#include "input.h"
+
+namespace brickcalc {
+
+struct TBrickEstimate {
+    // Stage 1.
+    double Perimeter = 0;
+    double WallArea = 0;
+    double GableArea = 0;
+    double GablesTotal = 0;
+    double WindowArea = 0;
+    double WindowsTotal = 0;
+    double DoorArea = 0;
+    double DoorsTotal = 0;
+    double NetWallArea = 0;
+    bool ShowGables = false;       // the gable section appears
+    bool ShowGablePieces = false;  // ... with its count and single-gable lines
+    bool ShowWindows = false;
+    bool ShowWindowPieces = false;
+    bool ShowDoors = false;
+    bool ShowDoorPieces = false;
+
+    // Stage 2.
+    double FaceArea = 0;
+    double JointArea = 0;
+    double MortarPerBrick = 0;
+    double BrickCount = 0;
+    double BrickMass = 0;
+    double BrickCost = 0;
+    double MortarVolume = 0;
+    double MortarMass = 0;
+    double TotalMass = 0;
+    double WallThicknessMm = 0;
+    double BrickVolume = 0;
+    double BricksPerCubicMetre = 0;
+    double MassPerCubicMetre = 0;
+    double RowCount = 0;
+    double OptimalHeightMm = 0;
+    double FoundationLoad = 0;
+    double MeshLength = 0;
+};
+
+// Stage 1, step by step, in the order the calculation meets them.
+double ComputePerimeter(const TBrickInput& in);
+double ComputeWallArea(const TBrickInput& in, double perimeter);
+void ComputeGables(const TBrickInput& in, TBrickEstimate& e);  // area, total, flags
+void ComputeWindows(const TBrickInput& in, TBrickEstimate& e);
+void ComputeDoors(const TBrickInput& in, TBrickEstimate& e);
+double ComputeNetWallArea(const TBrickInput& in, const TBrickEstimate& e);
+
+// Stage 1 at once.
+TBrickEstimate ComputeAreas(const TBrickInput& in);
+
+// Stage 2, from the stored stage-1 fields of `e`; fills the stage-2 fields.
+void ComputeMasonry(const TBrickInput& in, TBrickEstimate& e);
+
+// Both stages in sequence.
+TBrickEstimate ComputeEstimate(const TBrickInput& in);
+
+}  // namespace brickcalc

@@ -1,0 +1,272 @@
+#include "input.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "arith.h"
+#include "bigint.h"
+#include "form_data.h"
+
+namespace brickcalc {
+namespace {
+
+constexpr int kMaxDecimalExponent = 4932;  // beyond it the extended range ends
+constexpr int kSignificantDigits = 19;
+constexpr long long kExponentSaturation = 100'000'000'000'000'000;  // 10^17
+
+bool IsAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// 10^n rounded to the nearest extended value (ties to even). Powers up to
+// 10^27 are exact; the others come from one exact big-integer computation
+// made the first time a large exponent is read.
+long double PowerOfTen(int n) {
+    static constexpr int kExact = 27;
+    if (n <= kExact) {
+        long double p = 1;
+        for (int i = 0; i < n; ++i) {
+            p *= 10;
+        }
+        return p;
+    }
+    static const auto table = [] {
+        std::array<long double, kMaxDecimalExponent + 1> t{};
+        detail::BigUInt v(1);
+        for (int i = 0; i <= kMaxDecimalExponent; ++i) {
+            const int bits = v.BitLength();
+            if (bits <= 64) {
+                t[i] = static_cast<long double>(v.Bits64At(0));
+            } else {
+                std::uint64_t top = v.Bits64At(bits - 64);
+                int exp = bits - 64;
+                const bool round = v.TestBit(bits - 65);
+                if (round && (v.AnyBitBelow(bits - 65) || (top & 1) != 0)) {
+                    if (++top == 0) {
+                        top = std::uint64_t{1} << 63;
+                        ++exp;
+                    }
+                }
+                t[i] = std::ldexp(static_cast<long double>(top), exp);
+            }
+            v.MulSmall(10);
+        }
+        return t;
+    }();
+    return table[n];
+}
+
+double ToDouble(long double v) {
+    if (v != 0 && std::fabs(v) < std::numeric_limits<double>::denorm_min()) {
+        return std::signbit(v) ? -0.0 : 0.0;
+    }
+    return static_cast<double>(v);  // beyond the double range: an infinity, silently
+}
+
+bool StartsWith(std::string_view text, std::size_t at, std::string_view word) {
+    return text.substr(at, word.size()) == word;
+}
+
+}  // namespace
+
+double ParseNumber(std::string_view text) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && IsAsciiSpace(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    bool signed_ = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        signed_ = true;
+        ++i;
+    }
+    if (signed_) {
+        if (StartsWith(text, i, "INF")) {
+            return negative ? -std::numeric_limits<double>::infinity()
+                            : std::numeric_limits<double>::infinity();
+        }
+        if (StartsWith(text, i, "NAN")) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+    const double zero = negative ? -0.0 : 0.0;
+
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    long long scale = 0;  // power of ten the point and the dropped digits give
+    bool any_digit = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = text[i] == ',' ? '.' : text[i];
+        if (IsDigit(c)) {
+            any_digit = true;
+            if (significant == 0 && c == '0') {
+                scale -= point ? 1 : 0;
+            } else if (significant < kSignificantDigits) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+                ++significant;
+                scale -= point ? 1 : 0;
+            } else {
+                // Dropped, not rounded, but it keeps its place value.
+                scale += point ? 0 : 1;
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any_digit) {
+        return zero;
+    }
+
+    long long exponent = 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool exp_negative = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) {
+            exp_negative = text[i] == '-';
+            ++i;
+        }
+        for (; i < n && IsDigit(text[i]); ++i) {
+            // Saturate far beyond any exponent that could still give a number,
+            // but above any place value a text in memory can give the digits:
+            // the two still offset each other.
+            if (exponent < kExponentSaturation) {
+                exponent = exponent * 10 + (text[i] - '0');
+            }
+        }
+        exponent = exp_negative ? -exponent : exponent;
+    }
+    if (mantissa == 0) {
+        return zero;
+    }
+
+    const long long power = exponent + scale;
+    if (power > kMaxDecimalExponent) {
+        return negative ? -std::numeric_limits<double>::infinity()
+                        : std::numeric_limits<double>::infinity();
+    }
+    if (power < -kMaxDecimalExponent) {
+        return zero;
+    }
+    const Extended integer = static_cast<long double>(mantissa);
+    const Extended scaled = power >= 0 ? integer * PowerOfTen(static_cast<int>(power))
+                                       : integer / PowerOfTen(static_cast<int>(-power));
+    const double magnitude = ToDouble(scaled.value());
+    return negative ? -magnitude : magnitude;
+}
+
+TSpinReading ReadSpinText(std::string_view text) {
+    const TSpinReading not_a_number{};
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == ' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    bool hex = false;
+    if (StartsWith(text, i, "0x") || StartsWith(text, i, "0X")) {
+        hex = true;
+        i += 2;
+    } else if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        hex = true;
+        i += 1;
+    }
+    if (i == n) {
+        return not_a_number;
+    }
+    std::uint64_t v = 0;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        unsigned digit = 0;
+        if (IsDigit(c)) {
+            digit = static_cast<unsigned>(c - '0');
+        } else if (hex && c >= 'a' && c <= 'f') {
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        } else if (hex && c >= 'A' && c <= 'F') {
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        } else {
+            return not_a_number;
+        }
+        v = v * (hex ? 16 : 10) + digit;
+        if (v > 0xFFFFFFFFull) {
+            return not_a_number;
+        }
+    }
+    if (hex) {
+        // A 32-bit pattern: $FFFFFFFF is -1.
+        const auto bits = static_cast<std::uint32_t>(v);
+        return {static_cast<std::int32_t>(negative ? 0u - bits : bits), true};
+    }
+    const long long value = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+        return not_a_number;
+    }
+    return {static_cast<std::int32_t>(value), true};
+}
+
+namespace {
+
+std::string_view ItemText(std::span<const std::string_view> items, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) {
+        return {};
+    }
+    return items[static_cast<std::size_t>(index)];
+}
+
+// Millimetres to metres: a multiplication by the double nearest 0.001, held in
+// extended and stored, as the formulas store their results.
+double Millimetres(std::string_view text) {
+    return Store(Extended(ParseNumber(text)) * 0.001);
+}
+
+}  // namespace
+
+TBrickInput ReadBrickInput(const TControlValues& c) {
+    TBrickInput in;
+    in.BuildingLength = ParseNumber(c.Edit_b);
+    in.BuildingWidth = ParseNumber(c.Edit_a);
+    in.CornerHeight = ParseNumber(c.Edit_h);
+    in.GableCount = ReadSpinText(c.CSpinEdit_FrontCount).Value;
+    in.GableWidth = ParseNumber(c.Edit_FrontWidth);
+    in.GableHeight = ParseNumber(c.Edit_FrontLong);
+    in.GableTotalArea = ParseNumber(c.Edit_FrontS);
+    in.GableUseTotal = c.CheckBox_FrontS;
+    in.WindowCount = ReadSpinText(c.CSpinEdit_WindowCount).Value;
+    in.WindowHeight = ParseNumber(c.Edit_WindowHeight);
+    in.WindowWidth = ParseNumber(c.Edit_WindowWidth);
+    in.WindowTotalArea = ParseNumber(c.Edit_WindowS);
+    in.WindowUseTotal = c.CheckBox_WindowS;
+    in.DoorCount = ReadSpinText(c.CSpinEdit_DoorCount).Value;
+    in.DoorHeight = ParseNumber(c.Edit_DoorHeight);
+    in.DoorWidth = ParseNumber(c.Edit_DoorWidth);
+    in.DoorTotalArea = ParseNumber(c.Edit_DoorS);
+    in.DoorUseTotal = c.CheckBox_DoorS;
+    in.WallThickness = ParseNumber(ItemText(WallThicknessItems(), c.ComboBox_WallThickness));
+    in.MortarThickness =
+        Millimetres(ItemText(SolutionThicknessItems(), c.ComboBox_SolutionThickness));
+    in.BrickLength = Millimetres(c.Edit_BrickLong);
+    in.BrickWidth = Millimetres(c.Edit_BrickWidth);
+    in.BrickHeight = Millimetres(c.Edit_BrickHeight);
+    in.BrickWeight = ParseNumber(c.Edit_BrickWeight);
+    in.BrickPrice = ParseNumber(c.Edit_BrickPrice);
+    // Formed in 64 bits: no index the window can hold overflows here, but a
+    // caller's int may be any int (the last one wraps to the int32 minimum).
+    in.MeshStep = static_cast<std::int32_t>(std::int64_t{c.ComboBox_Masonrymesh} + 1);
+    return in;
+}
+
+}  // namespace brickcalc

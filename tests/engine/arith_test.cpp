@@ -1,0 +1,216 @@
+// The arithmetic error rules of the estimate's extended-precision values.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "test_support.h"
+
+namespace brickcalc {
+namespace {
+
+using testing::ErrorOf;
+using Kind = ArithmeticErrorKind;
+
+constexpr long double kInf = std::numeric_limits<long double>::infinity();
+constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+constexpr long double kTinyDenormal = std::numeric_limits<long double>::denorm_min();
+
+enum class Op { Add, Sub, Mul, Div };
+
+struct OpCase {
+    Op op;
+    long double a, b;
+    std::optional<Kind> error;
+    long double result;  // when there is no error; NaN matches NaN
+};
+
+void PrintTo(const OpCase& c, std::ostream* os) {
+    static const char* names[] = {"+", "-", "*", "/"};
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%Lg %s %Lg", c.a, names[static_cast<int>(c.op)], c.b);
+    *os << buf;
+}
+
+class ExtendedOps : public ::testing::TestWithParam<OpCase> {};
+
+TEST_P(ExtendedOps, FollowIeeeButRaiseTheFatalCases) {
+    const OpCase& c = GetParam();
+    Extended r;
+    const auto err = ErrorOf([&] {
+        switch (c.op) {
+            case Op::Add:
+                r = Extended(c.a) + c.b;
+                break;
+            case Op::Sub:
+                r = Extended(c.a) - c.b;
+                break;
+            case Op::Mul:
+                r = Extended(c.a) * c.b;
+                break;
+            case Op::Div:
+                r = Extended(c.a) / c.b;
+                break;
+        }
+    });
+    ASSERT_EQ(err, c.error);
+    if (!c.error) {
+        if (std::isnan(c.result)) {
+            EXPECT_TRUE(std::isnan(r.value()));
+        } else {
+            EXPECT_EQ(r.value(), c.result);
+            EXPECT_EQ(std::signbit(r.value()), std::signbit(c.result));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DivisionByZero, ExtendedOps,
+    ::testing::Values(OpCase{Op::Div, 1, 0, Kind::DivisionByZero, 0},
+                      OpCase{Op::Div, -1, 0, Kind::DivisionByZero, 0},
+                      OpCase{Op::Div, 1, -0.0L, Kind::DivisionByZero, 0},
+                      OpCase{Op::Div, kTinyDenormal, 0, Kind::DivisionByZero, 0},
+                      OpCase{Op::Div, 0, 0, Kind::InvalidOperation, 0},
+                      OpCase{Op::Div, -0.0L, 0, Kind::InvalidOperation, 0},
+                      OpCase{Op::Div, kInf, 0, std::nullopt, kInf},  // exact, no exception
+                      OpCase{Op::Div, -kInf, 0, std::nullopt, -kInf},
+                      OpCase{Op::Div, kNaN, 0, std::nullopt, kNaN}));
+
+INSTANTIATE_TEST_SUITE_P(Invalid, ExtendedOps,
+                         ::testing::Values(OpCase{Op::Div, kInf, kInf, Kind::InvalidOperation, 0},
+                                           OpCase{Op::Div, -kInf, kInf, Kind::InvalidOperation, 0},
+                                           OpCase{Op::Mul, 0, kInf, Kind::InvalidOperation, 0},
+                                           OpCase{Op::Mul, -kInf, 0, Kind::InvalidOperation, 0},
+                                           OpCase{Op::Sub, kInf, kInf, Kind::InvalidOperation, 0},
+                                           OpCase{Op::Add, kInf, -kInf, Kind::InvalidOperation, 0},
+                                           OpCase{Op::Add, -kInf, kInf, Kind::InvalidOperation,
+                                                  0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Overflow, ExtendedOps,
+    ::testing::Values(OpCase{Op::Mul, 1e4000L, 1e4000L, Kind::Overflow, 0},
+                      OpCase{Op::Mul, LDBL_MAX, -2, Kind::Overflow, 0},
+                      OpCase{Op::Add, LDBL_MAX, LDBL_MAX, Kind::Overflow, 0},
+                      OpCase{Op::Sub, -LDBL_MAX, LDBL_MAX, Kind::Overflow, 0},
+                      OpCase{Op::Div, 1e4000L, 1e-4000L, Kind::Overflow, 0},
+                      OpCase{Op::Div, 1, kTinyDenormal, Kind::Overflow, 0},
+                      // beyond the double range but inside the extended one: no error yet
+                      OpCase{Op::Mul, 1e308L, 10, std::nullopt, 1e309L},
+                      OpCase{Op::Add, DBL_MAX, DBL_MAX, std::nullopt, 2.0L * DBL_MAX}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SilentCases, ExtendedOps,
+    ::testing::Values(OpCase{Op::Add, kNaN, 1, std::nullopt, kNaN},
+                      OpCase{Op::Sub, 1, kNaN, std::nullopt, kNaN},
+                      OpCase{Op::Mul, kNaN, 0, std::nullopt, kNaN},
+                      OpCase{Op::Mul, kNaN, kInf, std::nullopt, kNaN},
+                      OpCase{Op::Div, kNaN, kNaN, std::nullopt, kNaN},
+                      OpCase{Op::Add, kInf, 1, std::nullopt, kInf},
+                      OpCase{Op::Add, kInf, kInf, std::nullopt, kInf},
+                      OpCase{Op::Mul, kInf, -2, std::nullopt, -kInf},
+                      OpCase{Op::Mul, kInf, kInf, std::nullopt, kInf},
+                      OpCase{Op::Div, kInf, 3, std::nullopt, kInf},
+                      OpCase{Op::Div, 3, kInf, std::nullopt, 0},
+                      OpCase{Op::Div, 0, 5, std::nullopt, 0},
+                      // underflow and denormals are silent
+                      OpCase{Op::Mul, 1e-4000L, 1e-4000L, std::nullopt, 0},
+                      OpCase{Op::Mul, -1e-4000L, 1e-4000L, std::nullopt, -0.0L},
+                      OpCase{Op::Div, kTinyDenormal, 4, std::nullopt, 0},
+                      OpCase{Op::Mul, kTinyDenormal, 3, std::nullopt, 3 * kTinyDenormal},
+                      OpCase{Op::Sub, LDBL_MIN, LDBL_MIN * 0.5L, std::nullopt, LDBL_MIN * 0.5L},
+                      // the precision is the 64-bit significand, not the double's
+                      OpCase{Op::Add, 1, 0x1p-60L, std::nullopt, 1 + 0x1p-60L}));
+
+TEST(ExtendedCompare, OrderedComparisonOfANaNIsInvalid) {
+    const Extended nan = kNaN;
+    const Extended one = 1;
+    EXPECT_EQ(ErrorOf([&] { (void)(nan < one); }), Kind::InvalidOperation);
+    EXPECT_EQ(ErrorOf([&] { (void)(one >= nan); }), Kind::InvalidOperation);
+    EXPECT_EQ(ErrorOf([&] { (void)(nan > nan); }), Kind::InvalidOperation);
+    EXPECT_EQ(ErrorOf([&] { (void)(one <= nan); }), Kind::InvalidOperation);
+    EXPECT_TRUE(Extended(kInf) > one);
+    EXPECT_TRUE(Extended(-0.0L) >= Extended(0));
+    EXPECT_FALSE(Extended(-kInf) >= Extended(0));
+}
+
+TEST(Store, RoundsToDoubleAndOverflowsOnlyForFiniteValues) {
+    const long double justAbove = static_cast<long double>(DBL_MAX) * (1 + 0x1p-55L);
+    EXPECT_EQ(Store(justAbove), DBL_MAX);  // rounds down to the largest double
+    EXPECT_EQ(Store(0.1L), 0.1);
+    EXPECT_EQ(Store(1 + 0x1p-60L), 1.0);
+    EXPECT_EQ(Store(kInf), std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(Store(kNaN)));
+    EXPECT_EQ(Store(1e-400L), 0.0);  // underflow is silent
+    EXPECT_TRUE(std::signbit(Store(-1e-400L)));
+    EXPECT_EQ(Store(1e-310L), 1e-310);  // a denormal double
+    for (long double big : {1e309L, -1e309L, static_cast<long double>(DBL_MAX) * 2, LDBL_MAX}) {
+        EXPECT_EQ(ErrorOf([&] { Store(big); }), Kind::Overflow) << static_cast<double>(big);
+    }
+}
+
+TEST(TruncToInt64, BothFormsTruncateTowardZeroInsideTheInt64Range) {
+    const struct {
+        long double x;
+        std::int64_t n;
+    } ok[] = {{1.9L, 1},
+              {-1.9L, -1},
+              {-0.0L, 0},
+              {0x1p63L - 1, std::numeric_limits<std::int64_t>::max()},
+              {-0x1p63L, std::numeric_limits<std::int64_t>::min()},
+              {123456789012345678.9L, 123456789012345678}};
+    for (const auto& c : ok) {
+        std::int64_t n = 0;
+        long double asExtended = -1;
+        ASSERT_FALSE(ErrorOf([&] { n = TruncToInt64(c.x); }));
+        ASSERT_FALSE(ErrorOf([&] { asExtended = TruncToInt64AsExtended(c.x); }));
+        EXPECT_EQ(n, c.n);
+        EXPECT_EQ(asExtended, static_cast<long double>(c.n));
+        EXPECT_FALSE(std::signbit(asExtended) && c.n == 0) << "an integer 0 is +0";
+    }
+    for (long double bad : {0x1p63L, -0x1p63L - 1, 1e19L, -1e19L, kInf, -kInf, kNaN}) {
+        EXPECT_EQ(ErrorOf([&] { TruncToInt64(bad); }), Kind::InvalidOperation)
+            << static_cast<double>(bad);
+        EXPECT_EQ(ErrorOf([&] { TruncToInt64AsExtended(bad); }), Kind::InvalidOperation)
+            << static_cast<double>(bad);
+    }
+    // Both truncations agree everywhere in between, halves and near-integers
+    // included.
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 100000; ++i) {
+        const int exp2 = static_cast<int>(rng() % 70) - 6;
+        long double x = std::ldexp(static_cast<long double>(rng() | 1), exp2 - 64);
+        if (i % 3 == 0) {
+            x = std::floor(x) + (i % 2 ? 0.5L : -0x1p-40L);
+        }
+        if (rng() & 1) {
+            x = -x;
+        }
+        if (!(x > -0x1p63L - 1 && x < 0x1p63L)) {
+            continue;
+        }
+        ASSERT_EQ(TruncToInt64AsExtended(x), static_cast<long double>(TruncToInt64(x)))
+            << std::hexfloat << x;
+    }
+}
+
+TEST(ArithmeticError, CarriesTheMessageOfItsKind) {
+    const struct {
+        Kind kind;
+        const char* message;
+    } cases[] = {{Kind::DivisionByZero, "Floating point division by zero"},
+                 {Kind::InvalidOperation, "Invalid floating point operation"},
+                 {Kind::Overflow, "Floating point overflow"}};
+    for (const auto& c : cases) {
+        EXPECT_STREQ(ArithmeticMessage(c.kind), c.message);
+        const ArithmeticError e(c.kind);
+        EXPECT_STREQ(e.what(), c.message);
+        EXPECT_EQ(ErrorOf([&] { ThrowArithmetic(c.kind); }), c.kind);
+    }
+}
+
+}  // namespace
+}  // namespace brickcalc

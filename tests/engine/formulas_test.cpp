@@ -1,0 +1,182 @@
+// The quantity formulas: the figures of the worked cases, held as the stored
+// doubles the report rounds.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support.h"
+
+namespace brickcalc {
+namespace {
+
+using testing::Controls;
+
+TBrickEstimate Estimate(const TControlValues& c) {
+    return ComputeEstimate(ReadBrickInput(c));
+}
+
+TEST(Formulas, DefaultEstimate) {
+    const TBrickEstimate e = Estimate(Controls());
+    EXPECT_EQ(e.Perimeter, 30);
+    EXPECT_EQ(e.WallArea, 90);
+    EXPECT_EQ(e.NetWallArea, 90);
+    EXPECT_EQ(e.GablesTotal, 0);
+    EXPECT_EQ(e.WindowsTotal, 0);
+    EXPECT_EQ(e.DoorsTotal, 0);
+    EXPECT_DOUBLE_EQ(e.FaceArea, 0.01625);
+    EXPECT_DOUBLE_EQ(e.JointArea, 0.00315);
+    EXPECT_EQ(e.BrickCount, 4639.1752577319585);  // the stored double, exactly
+    EXPECT_NEAR(e.BrickMass, 16701.03, 0.005);
+    EXPECT_NEAR(e.BrickVolume, 9.0464, 0.00005);
+    EXPECT_NEAR(e.BricksPerCubicMetre, 512.82, 0.005);
+    EXPECT_NEAR(e.MassPerCubicMetre, 1846.15, 0.005);
+    EXPECT_EQ(e.BrickCost, 0);
+    EXPECT_DOUBLE_EQ(e.MortarPerBrick, 0.000378);
+    EXPECT_NEAR(e.MortarVolume, 1.7536, 0.00005);
+    EXPECT_NEAR(e.MortarMass, 3331.86, 0.005);
+    EXPECT_NEAR(e.TotalMass, 20032.89, 0.005);
+    EXPECT_DOUBLE_EQ(e.WallThicknessMm, 120);
+    EXPECT_DOUBLE_EQ(e.RowCount, 40);
+    EXPECT_DOUBLE_EQ(e.OptimalHeightMm, 3000);
+    EXPECT_DOUBLE_EQ(e.MeshLength, 200);
+    EXPECT_NEAR(e.FoundationLoad, 0.5565, 0.00005);
+    EXPECT_FALSE(e.ShowGables || e.ShowWindows || e.ShowDoors);
+}
+
+// H + m is held in extended as 0.16000000000000001374...: the quotient is
+// stored just below 12.5. In plain doubles the same division gives 12.5.
+TEST(Formulas, RowCountIsFormedInExtendedPrecision) {
+    const TControlValues c = Controls([](TControlValues& c) {
+        c.Edit_h = "2";
+        c.ComboBox_Brick = 3;
+        ApplyBrickPreset(3, c);            // 250 x 120 x 140
+        c.ComboBox_SolutionThickness = 4;  // 20 mm
+    });
+    const TBrickInput in = ReadBrickInput(c);
+    const TBrickEstimate e = ComputeEstimate(in);
+    EXPECT_EQ(e.RowCount, 12.499999999999998);
+    volatile double h = in.BrickHeight;
+    volatile double m = in.MortarThickness;
+    EXPECT_EQ(in.CornerHeight / (h + m), 12.5) << "the case no longer tells the precisions apart";
+    EXPECT_EQ(FormatNumber(RoundHalfAway(e.RowCount, 0)), "12");
+}
+
+TEST(Formulas, ThicknessOneBrickDoublesTheBricks) {
+    const TBrickEstimate half = Estimate(Controls());
+    const TBrickEstimate one =
+        Estimate(Controls([](TControlValues& c) { c.ComboBox_WallThickness = 1; }));
+    EXPECT_DOUBLE_EQ(one.WallThicknessMm, 250);
+    EXPECT_EQ(one.BrickCount, 2 * half.BrickCount);
+    // The longitudinal joint appears: (2T - 1) / 2T = 1/2 of L * m * H.
+    EXPECT_DOUBLE_EQ(one.MortarPerBrick, 0.000378 + 0.5 * 0.25 * 0.01 * 0.065);
+}
+
+TEST(Formulas, HalfBrickWallHasNoLongitudinalJoint) {
+    const TBrickEstimate e =
+        Estimate(Controls([](TControlValues& c) { c.Edit_BrickWidth = "100"; }));
+    EXPECT_DOUBLE_EQ(e.WallThicknessMm, 100);
+    EXPECT_DOUBLE_EQ(e.MortarPerBrick, 0.25 * 0.01 * 0.1 + 0.065 * 0.01 * 0.1);
+}
+
+struct GableCase {
+    const char* name;
+    const char* count;
+    const char* width;
+    const char* height;
+    bool useTotal;
+    const char* totalArea;
+    double gablesTotal;
+    double netWallArea;
+    bool shown;
+    bool pieces;
+};
+
+void PrintTo(const GableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GableAreas : public ::testing::TestWithParam<GableCase> {};
+
+TEST_P(GableAreas, AddToTheWallArea) {
+    const GableCase& g = GetParam();
+    const TBrickEstimate e = Estimate(Controls([&](TControlValues& c) {
+        c.CSpinEdit_FrontCount = g.count;
+        c.Edit_FrontWidth = g.width;
+        c.Edit_FrontLong = g.height;
+        c.CheckBox_FrontS = g.useTotal;
+        c.Edit_FrontS = g.totalArea;
+    }));
+    EXPECT_EQ(e.GablesTotal, g.gablesTotal);
+    EXPECT_EQ(e.NetWallArea, g.netWallArea);
+    EXPECT_EQ(e.ShowGables, g.shown);
+    EXPECT_EQ(e.ShowGablePieces, g.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GableAreas,
+    ::testing::Values(GableCase{"two_3x2", "2", "3", "2", false, "0", 6, 96, true, true},
+                      GableCase{"total_10", "2", "3", "2", true, "10", 10, 100, true, false},
+                      GableCase{"count0_total", "0", "3", "2", true, "10", 0, 90, false, false},
+                      GableCase{"count_minus2", "-2", "3", "2", false, "0", -6, 84, false, false},
+                      GableCase{"minus2_total", "-2", "3", "2", true, "10", -6, 84, false, false}));
+
+TEST(Formulas, OpeningsAreRemovedFromTheWallArea) {
+    TControlValues c = Controls(testing::SetOpeningsExample);
+    const TBrickEstimate e = Estimate(c);
+    EXPECT_EQ(e.GableArea, 3);
+    EXPECT_EQ(e.GablesTotal, 6);
+    EXPECT_DOUBLE_EQ(e.WindowArea, 1.15 * 1.90);
+    EXPECT_DOUBLE_EQ(e.WindowsTotal, 4 * 1.15 * 1.90);
+    EXPECT_DOUBLE_EQ(e.DoorArea, 1.6);
+    EXPECT_DOUBLE_EQ(e.DoorsTotal, 1.6);
+    EXPECT_DOUBLE_EQ(e.NetWallArea, 90 + 6 - 8.74 - 1.6);
+    // Windows by total area: the typed area replaces area x count.
+    c.CheckBox_WindowS = true;
+    c.Edit_WindowS = "5,5";
+    EXPECT_EQ(Estimate(c).WindowsTotal, 5.5);
+    // A folded group with sizes left in it still counts its pieces as 0.
+    c.CSpinEdit_DoorCount = "0";
+    EXPECT_EQ(Estimate(c).DoorsTotal, 0);
+}
+
+TEST(Formulas, OpeningsLargerThanTheWallsGiveNegativeFigures) {
+    const TBrickEstimate e = Estimate(Controls([](TControlValues& c) {
+        c.CSpinEdit_WindowCount = "100";
+        c.Edit_WindowHeight = "1";
+        c.Edit_WindowWidth = "1";
+    }));
+    EXPECT_EQ(e.NetWallArea, -10);
+    EXPECT_LT(e.BrickCount, 0);
+    EXPECT_LT(e.TotalMass, 0);
+}
+
+// 0.5 x 5.3 x 3.1 is stored as 8.21499999999999986...
+TEST(Formulas, GableAreaIsStoredBelowTheHalf) {
+    const TBrickEstimate e = Estimate(Controls([](TControlValues& c) {
+        c.CSpinEdit_FrontCount = "1";
+        c.Edit_FrontWidth = "5,3";
+        c.Edit_FrontLong = "3,1";
+    }));
+    EXPECT_LT(e.GableArea, 8.215L);  // the decimal, not its double
+    EXPECT_EQ(FormatNumber(RoundHalfAway(e.GableArea, 2)), "8.21");
+}
+
+TEST(Formulas, StagesInSequenceEqualTheWholeEstimate) {
+    const TBrickInput in = ReadBrickInput(Controls(testing::SetOpeningsExample));
+    TBrickEstimate staged = ComputeAreas(in);
+    ComputeMasonry(in, staged);
+    const TBrickEstimate whole = ComputeEstimate(in);
+    TReportLines sink;
+    const TBrickEstimate run = RunCalculation(in, sink);
+    const TBrickEstimate* results[] = {&staged, &run};
+    for (const TBrickEstimate* e : results) {
+        EXPECT_EQ(e->NetWallArea, whole.NetWallArea);
+        EXPECT_EQ(e->BrickCount, whole.BrickCount);
+        EXPECT_EQ(e->FoundationLoad, whole.FoundationLoad);
+        EXPECT_EQ(e->MeshLength, whole.MeshLength);
+    }
+}
+
+}  // namespace
+}  // namespace brickcalc

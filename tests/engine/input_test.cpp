@@ -1,0 +1,275 @@
+// Reading the controls into the input record; the lists, presets and the
+// values of the first display.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace brickcalc {
+namespace {
+
+using testing::Controls;
+using testing::SameDouble;
+
+// One control set to a text, and the field it must feed.
+struct EditCase {
+    const char* control;
+    std::string TControlValues::*edit;
+    double TBrickInput::*field;
+    const char* text;
+    double expected;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.control << "=" << c.text;
+}
+
+class EditFeedsField : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(EditFeedsField, AndNoOtherField) {
+    const EditCase& c = GetParam();
+    const TBrickInput before = ReadBrickInput(Controls());
+    TControlValues controls = Controls();
+    controls.*c.edit = c.text;
+    const TBrickInput in = ReadBrickInput(controls);
+    EXPECT_TRUE(SameDouble(in.*c.field, c.expected)) << in.*c.field;
+    // Every other decimal field keeps its first-display value.
+    const std::vector<double TBrickInput::*> all = {
+        &TBrickInput::BuildingLength, &TBrickInput::BuildingWidth,   &TBrickInput::CornerHeight,
+        &TBrickInput::GableWidth,     &TBrickInput::GableHeight,     &TBrickInput::GableTotalArea,
+        &TBrickInput::WindowHeight,   &TBrickInput::WindowWidth,     &TBrickInput::WindowTotalArea,
+        &TBrickInput::DoorHeight,     &TBrickInput::DoorWidth,       &TBrickInput::DoorTotalArea,
+        &TBrickInput::WallThickness,  &TBrickInput::MortarThickness, &TBrickInput::BrickLength,
+        &TBrickInput::BrickWidth,     &TBrickInput::BrickHeight,     &TBrickInput::BrickWeight,
+        &TBrickInput::BrickPrice};
+    for (double TBrickInput::*f : all) {
+        if (f != c.field) {
+            EXPECT_TRUE(SameDouble(in.*f, before.*f));
+        }
+    }
+}
+
+#define EDIT(control, field, text, expected)                                    \
+    EditCase {                                                                  \
+#control, &TControlValues::control, &TBrickInput::field, text, expected \
+    }
+
+INSTANTIATE_TEST_SUITE_P(Controls, EditFeedsField,
+                         ::testing::Values(EDIT(Edit_b, BuildingLength, "1,5", 1.5),
+                                           EDIT(Edit_a, BuildingWidth, "2.5", 2.5),
+                                           EDIT(Edit_h, CornerHeight, "3,25", 3.25),
+                                           EDIT(Edit_FrontWidth, GableWidth, "4,5", 4.5),
+                                           EDIT(Edit_FrontLong, GableHeight, "5,5", 5.5),
+                                           EDIT(Edit_FrontS, GableTotalArea, "6,5", 6.5),
+                                           EDIT(Edit_WindowHeight, WindowHeight, "7,5", 7.5),
+                                           EDIT(Edit_WindowWidth, WindowWidth, "8,5", 8.5),
+                                           EDIT(Edit_WindowS, WindowTotalArea, "9,5", 9.5),
+                                           EDIT(Edit_DoorHeight, DoorHeight, "10,5", 10.5),
+                                           EDIT(Edit_DoorWidth, DoorWidth, "11,5", 11.5),
+                                           EDIT(Edit_DoorS, DoorTotalArea, "12,5", 12.5),
+                                           // millimetres become metres by x 0.001
+                                           EDIT(Edit_BrickLong, BrickLength, "65,5", 0.0655),
+                                           EDIT(Edit_BrickLong, BrickLength, "250 мм", 0.25),
+                                           EDIT(Edit_BrickLong, BrickLength, "", 0.0),
+                                           EDIT(Edit_BrickLong, BrickLength, "-", -0.0),
+                                           EDIT(Edit_BrickWidth, BrickWidth, "88", 88 * 0.001),
+                                           EDIT(Edit_BrickHeight, BrickHeight, "138", 138 * 0.001),
+                                           EDIT(Edit_BrickHeight, BrickHeight, "1e400", INFINITY),
+                                           EDIT(Edit_BrickWeight, BrickWeight, "4,7", 4.7),
+                                           EDIT(Edit_BrickPrice, BrickPrice, "12,34", 12.34),
+                                           EDIT(Edit_BrickPrice, BrickPrice, "12,34,56", 12.34)));
+
+TEST(ReadBrickInput, CountsAreReadByTheSpinRule) {
+    const struct {
+        const char* text;
+        std::int32_t count;
+    } cases[] = {{"12", 12}, {" 7", 7},  {"-3", -3}, {"$1F", 31}, {"12345", 12345},
+                 {"12a", 0}, {"1.5", 0}, {"", 0},    {"7 ", 0}};
+    for (const auto& c : cases) {
+        for (int kind = 0; kind < 3; ++kind) {
+            TControlValues controls = Controls();
+            std::string* box[] = {&controls.CSpinEdit_FrontCount, &controls.CSpinEdit_WindowCount,
+                                  &controls.CSpinEdit_DoorCount};
+            *box[kind] = c.text;
+            const TBrickInput in = ReadBrickInput(controls);
+            const std::int32_t counts[] = {in.GableCount, in.WindowCount, in.DoorCount};
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(counts[k], k == kind ? c.count : 0) << c.text << " in box " << kind;
+            }
+        }
+    }
+}
+
+TEST(ReadBrickInput, TicksFeedTheirFlagsOnly) {
+    for (int kind = 0; kind < 3; ++kind) {
+        TControlValues controls = Controls();
+        bool* tick[] = {&controls.CheckBox_FrontS, &controls.CheckBox_WindowS,
+                        &controls.CheckBox_DoorS};
+        *tick[kind] = true;
+        const TBrickInput in = ReadBrickInput(controls);
+        EXPECT_EQ(in.GableUseTotal, kind == 0);
+        EXPECT_EQ(in.WindowUseTotal, kind == 1);
+        EXPECT_EQ(in.DoorUseTotal, kind == 2);
+    }
+}
+
+TEST(ReadBrickInput, ListsAreReadThroughTheirItemTexts) {
+    const double thickness[] = {0.5, 1, 1.5, 2, 2.5};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ReadBrickInput(Controls([&](TControlValues& c) {
+                      c.ComboBox_WallThickness = i;
+                  })).WallThickness,
+                  thickness[i]);
+    }
+    const double mortarMm[] = {5, 7, 10, 15, 20};
+    for (int i = 0; i < 5; ++i) {
+        volatile double mm = mortarMm[i];  // a double multiplication by the double 0.001
+        EXPECT_EQ(ReadBrickInput(Controls([&](TControlValues& c) {
+                      c.ComboBox_SolutionThickness = i;
+                  })).MortarThickness,
+                  mm * 0.001);
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(ReadBrickInput(Controls([&](TControlValues& c) {
+                      c.ComboBox_Masonrymesh = i;
+                  })).MeshStep,
+                  i + 1);
+    }
+    // An index without an item (no selection) reads an empty text.
+    const TBrickInput none = ReadBrickInput(Controls([](TControlValues& c) {
+        c.ComboBox_WallThickness = -1;
+        c.ComboBox_SolutionThickness = 5;
+        c.ComboBox_Masonrymesh = -1;
+    }));
+    EXPECT_EQ(none.WallThickness, 0);
+    EXPECT_EQ(none.MortarThickness, 0);
+    EXPECT_EQ(none.MeshStep, 0);
+}
+
+TEST(ReadBrickInput, ExtremeListIndexesDoNotBreakTheReading) {
+    const TBrickInput in = ReadBrickInput(Controls([](TControlValues& c) {
+        c.ComboBox_WallThickness = std::numeric_limits<int>::max();
+        c.ComboBox_SolutionThickness = std::numeric_limits<int>::min();
+        c.ComboBox_Masonrymesh = std::numeric_limits<int>::max();
+    }));
+    EXPECT_EQ(in.WallThickness, 0);
+    EXPECT_EQ(in.MortarThickness, 0);
+    EXPECT_EQ(in.MeshStep, std::numeric_limits<std::int32_t>::min());
+}
+
+TEST(FormData, ListItems) {
+    using V = std::vector<std::string_view>;
+    auto items = [](std::span<const std::string_view> s) { return V(s.begin(), s.end()); };
+    EXPECT_EQ(items(BrickItems()),
+              (V{"Свои размеры", "250*120*65 1 НФ (одинарный)", "250*120*88 1,4 НФ (полуторный)",
+                 "250*120*140 2,1 НФ (двойной)", "250*85*65 0,7 НФ (евро)",
+                 "288*138*63 1,3 НФ (модульный одинарный)",
+                 "250*120*138 (силикатный 3\u0445 пустотный)"}));
+    EXPECT_EQ(items(WallThicknessItems()), (V{"0,5", "1", "1,5", "2", "2,5"}));
+    EXPECT_EQ(items(SolutionThicknessItems()), (V{"5", "7", "10", "15", "20"}));
+    EXPECT_EQ(items(MasonryMeshItems()), (V{"Каждый ряд", "Через 1 ряд", "Через 2 ряда",
+                                            "Через 3 ряда", "Через 4 ряда", "Через 5 рядов"}));
+    // Cyrillic х (U+0445) and decimal commas in the window items ...
+    EXPECT_EQ(
+        items(WindowItems()),
+        (V{"Свои размеры", "1,15 \u0445 1,90 м Одностворчатые", "0,85 \u0445 1,15 м Одностворчатые",
+           "1,15 \u0445 1,90 м Двустворчатые", "1,30 \u0445 2,20 м Двустворчатые",
+           "1,50 \u0445 1,90 м Двустворчатые", "2,40 \u0445 2,10 м Трехстворчатые"}));
+    // ... a Latin x and points in the door items.
+    EXPECT_EQ(items(DoorItems()), (V{"Свои размеры", "0.6 x 2", "0.7 x 2", "0.8 x 2"}));
+}
+
+TEST(FormData, BrickPresetsFillTheFourEditsAndNotThePrice) {
+    const struct {
+        const char *l, *w, *h, *kg;
+    } presets[] = {{"250", "120", "65", "3.6"},  {"250", "120", "88", "4.3"},
+                   {"250", "120", "140", "7.2"}, {"250", "85", "65", "2.5"},
+                   {"288", "138", "63", "4.7"},  {"250", "120", "138", "5.9"}};
+    for (int item = 1; item <= 6; ++item) {
+        TControlValues c = Controls([](TControlValues& c) {
+            c.Edit_BrickPrice = "9";
+            c.Edit_BrickLong = c.Edit_BrickWidth = c.Edit_BrickHeight = c.Edit_BrickWeight = "x";
+        });
+        ApplyBrickPreset(item, c);
+        const auto& p = presets[item - 1];
+        EXPECT_EQ(c.Edit_BrickLong, p.l) << item;
+        EXPECT_EQ(c.Edit_BrickWidth, p.w) << item;
+        EXPECT_EQ(c.Edit_BrickHeight, p.h) << item;
+        EXPECT_EQ(c.Edit_BrickWeight, p.kg) << item;
+        EXPECT_EQ(c.Edit_BrickPrice, "9");
+        EXPECT_EQ(BrickPictureIndex(item), item - 1);
+    }
+    EXPECT_EQ(BrickPictureIndex(0), -1);
+    EXPECT_EQ(WallPictureIndex(4), kWallPictureCount);  // no picture for 2,5 bricks
+}
+
+TEST(FormData, WindowAndDoorPresets) {
+    const struct {
+        const char *w, *h;
+    } windows[] = {{"1.15", "1.90"}, {"0.85", "1.15"}, {"1.15", "1.90"},
+                   {"1.30", "2.20"}, {"1.50", "1.90"}, {"2.40", "2.10"}};
+    for (int item = 1; item <= 6; ++item) {
+        TControlValues c = Controls();
+        ApplyWindowPreset(item, c);
+        EXPECT_EQ(c.Edit_WindowWidth, windows[item - 1].w) << item;
+        EXPECT_EQ(c.Edit_WindowHeight, windows[item - 1].h) << item;
+    }
+    const char* doorWidths[] = {"0.6", "0.7", "0.8"};
+    for (int item = 1; item <= 3; ++item) {
+        TControlValues c = Controls();
+        ApplyDoorPreset(item, c);
+        EXPECT_EQ(c.Edit_DoorHeight, "2") << item;
+        EXPECT_EQ(c.Edit_DoorWidth, doorWidths[item - 1]) << item;
+    }
+}
+
+TEST(FormData, ItemsWithoutPresetChangeNothing) {
+    const TControlValues typed = Controls([](TControlValues& c) {
+        c.Edit_BrickLong = c.Edit_BrickWidth = c.Edit_BrickHeight = c.Edit_BrickWeight = "1";
+        c.Edit_WindowWidth = c.Edit_WindowHeight = "2";
+        c.Edit_DoorWidth = c.Edit_DoorHeight = "3";
+    });
+    for (int item : {0, -1, 7, 100, std::numeric_limits<int>::min()}) {
+        TControlValues c = typed;
+        ApplyBrickPreset(item, c);
+        ApplyWindowPreset(item, c);
+        ApplyDoorPreset(item == 7 ? 4 : item, c);
+        EXPECT_EQ(ReadBrickInput(c).BrickLength, ReadBrickInput(typed).BrickLength);
+        EXPECT_EQ(c.Edit_BrickWeight, "1");
+        EXPECT_EQ(c.Edit_WindowHeight, "2");
+        EXPECT_EQ(c.Edit_DoorHeight, "3");
+        EXPECT_FALSE(BrickPreset(item) || WindowPreset(item) || DoorPreset(item == 7 ? 4 : item));
+    }
+}
+
+TEST(FormData, FirstDisplayValues) {
+    const TControlValues c = FirstDisplayValues();
+    EXPECT_EQ(c.Edit_b, "7");
+    EXPECT_EQ(c.Edit_a, "8");
+    EXPECT_EQ(c.Edit_h, "3");
+    EXPECT_EQ(c.ComboBox_Brick, 1);
+    EXPECT_EQ(c.Edit_BrickLong, "250");
+    EXPECT_EQ(c.Edit_BrickWidth, "120");
+    EXPECT_EQ(c.Edit_BrickHeight, "65");
+    EXPECT_EQ(c.Edit_BrickWeight, "3.6");
+    EXPECT_EQ(c.Edit_BrickPrice, "0");
+    EXPECT_EQ(c.ComboBox_WallThickness, 0);
+    EXPECT_EQ(c.ComboBox_SolutionThickness, 2);
+    EXPECT_EQ(c.ComboBox_Masonrymesh, 5);
+    EXPECT_EQ(c.ComboBox_Window, 0);
+    EXPECT_EQ(c.ComboBox_Door, 0);
+    for (const std::string* s :
+         {&c.Edit_FrontWidth, &c.Edit_FrontLong, &c.Edit_FrontS, &c.Edit_WindowHeight,
+          &c.Edit_WindowWidth, &c.Edit_WindowS, &c.Edit_DoorHeight, &c.Edit_DoorWidth,
+          &c.Edit_DoorS, &c.CSpinEdit_FrontCount, &c.CSpinEdit_WindowCount,
+          &c.CSpinEdit_DoorCount}) {
+        EXPECT_EQ(*s, "0");
+    }
+    EXPECT_FALSE(c.CheckBox_FrontS || c.CheckBox_WindowS || c.CheckBox_DoorS);
+}
+
+}  // namespace
+}  // namespace brickcalc

@@ -1,0 +1,329 @@
+// brickcalc-report run as a program: what it prints, where, and its exit code.
+// The expected reports come from the engine library, fed with the controls
+// built by hand, and from the worked reports.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+extern char** environ;
+
+namespace brickcalc {
+namespace {
+
+using testing::Lines;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(int fd) {
+    std::string s;
+    lseek(fd, 0, SEEK_SET);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) {
+        s.append(buf, static_cast<std::size_t>(n));
+    }
+    return s;
+}
+
+int TempFile() {
+    char name[] = "/tmp/brickcalc-report-test-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) {
+        unlink(name);
+    }
+    return fd;
+}
+
+// Runs the tool with its output in temporary files, so neither stream can
+// fill a pipe while the other is read.
+ToolRun RunTool(const std::vector<std::string>& args) {
+    ToolRun r;
+    const int out = TempFile();
+    const int err = TempFile();
+    if (out < 0 || err < 0) {
+        ADD_FAILURE() << "no temporary file";
+        return r;
+    }
+    std::vector<char*> argv;
+    std::string tool = BRICKCALC_REPORT_TOOL;
+    argv.push_back(tool.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        ADD_FAILURE() << "cannot start " << tool;
+    } else {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    close(out);
+    close(err);
+    return r;
+}
+
+Lines FirstLines(std::size_t n) {
+    Lines all = testing::DefaultReport();
+    all.resize(n);
+    return all;
+}
+
+std::string Joined(const Lines& lines) {
+    std::string s;
+    for (const std::string& l : lines) {
+        s += l;
+        s += '\n';
+    }
+    return s;
+}
+
+// What the engine gives for the same controls, as the tool must print it.
+std::string EngineReport(const TControlValues& c) {
+    TReportLines sink;
+    RunCalculation(ReadBrickInput(c), sink);
+    return Joined(sink.lines);
+}
+
+TEST(ReportTool, DefaultsPrintTheTwentySevenLines) {
+    const ToolRun r = RunTool({});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Joined(testing::DefaultReport()));
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(ReportTool, ArgumentsDriveTheThirtyNineLineExample) {
+    const ToolRun r = RunTool({"CSpinEdit_FrontCount=2", "Edit_FrontWidth=3", "Edit_FrontLong=2",
+                               "CSpinEdit_WindowCount=4", "ComboBox_Window=1",
+                               "CSpinEdit_DoorCount=1", "ComboBox_Door=3"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Joined(testing::OpeningsExampleReport()));
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(ReportTool, ExplicitEditWinsOverAPresetGivenAfterIt) {
+    const ToolRun r = RunTool({"Edit_BrickLong=300", "Edit_WindowHeight=1,5", "ComboBox_Brick=5",
+                               "ComboBox_Window=4", "CSpinEdit_WindowCount=1"});
+    TControlValues c = FirstDisplayValues();
+    c.ComboBox_Brick = 5;
+    ApplyBrickPreset(5, c);
+    c.ComboBox_Window = 4;
+    ApplyWindowPreset(4, c);
+    c.Edit_BrickLong = "300";
+    c.Edit_WindowHeight = "1,5";
+    c.CSpinEdit_WindowCount = "1";
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, EngineReport(c));
+    EXPECT_NE(r.out.find("Размер кирпича: 0.3х0.138х0.063 м\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Площадь окна: 1.95 м2\n"), std::string::npos) << r.out;  // 1.30 x 1.5
+}
+
+TEST(ReportTool, ControlsReachTheirFields) {
+    const struct {
+        std::vector<std::string> args;
+        void (*set)(TControlValues&);
+    } cases[] = {
+        {{"Edit_b=7,5", "Edit_a=8.25", "Edit_h=2,8"},
+         [](TControlValues& c) {
+             c.Edit_b = "7,5";
+             c.Edit_a = "8.25";
+             c.Edit_h = "2,8";
+         }},
+        {{"ComboBox_Brick=0", "Edit_BrickHeight=70 мм", "Edit_BrickWeight=3", "Edit_BrickPrice=12",
+          "ComboBox_WallThickness=3", "ComboBox_SolutionThickness=0", "ComboBox_Masonrymesh=0"},
+         [](TControlValues& c) {
+             c.ComboBox_Brick = 0;
+             c.Edit_BrickHeight = "70 мм";
+             c.Edit_BrickWeight = "3";
+             c.Edit_BrickPrice = "12";
+             c.ComboBox_WallThickness = 3;
+             c.ComboBox_SolutionThickness = 0;
+             c.ComboBox_Masonrymesh = 0;
+         }},
+        {{"CSpinEdit_FrontCount=$2", "CheckBox_FrontS=1", "Edit_FrontS=7", "CSpinEdit_DoorCount=3",
+          "Edit_DoorHeight=2", "Edit_DoorWidth=0,9", "CheckBox_DoorS=0",
+          "CSpinEdit_WindowCount=12345", "CheckBox_WindowS=1", "Edit_WindowS=3"},
+         [](TControlValues& c) {
+             c.CSpinEdit_FrontCount = "$2";
+             c.CheckBox_FrontS = true;
+             c.Edit_FrontS = "7";
+             c.CSpinEdit_DoorCount = "3";
+             c.Edit_DoorHeight = "2";
+             c.Edit_DoorWidth = "0,9";
+             c.CSpinEdit_WindowCount = "12345";
+             c.CheckBox_WindowS = true;
+             c.Edit_WindowS = "3";
+         }},
+        {{"CSpinEdit_FrontCount=1", "Edit_FrontWidth=5,3", "Edit_FrontLong=3,1",
+          "CSpinEdit_DoorCount=1", "ComboBox_Door=1", "Edit_DoorWidth=1"},
+         [](TControlValues& c) {
+             c.CSpinEdit_FrontCount = "1";
+             c.Edit_FrontWidth = "5,3";
+             c.Edit_FrontLong = "3,1";
+             c.CSpinEdit_DoorCount = "1";
+             c.ComboBox_Door = 1;
+             ApplyDoorPreset(1, c);
+             c.Edit_DoorWidth = "1";
+         }},
+    };
+    for (const auto& c : cases) {
+        TControlValues controls = FirstDisplayValues();
+        c.set(controls);
+        const ToolRun r = RunTool(c.args);
+        EXPECT_EQ(r.status, 0) << c.args[0];
+        EXPECT_EQ(r.out, EngineReport(controls)) << c.args[0];
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out, Joined(testing::DefaultReport()));
+    }
+}
+
+TEST(ReportTool, ArithmeticErrorsPrintThePaneAndTheErrorBoxText) {
+    const struct {
+        std::vector<std::string> args;
+        Lines lines;
+        const char* err;
+    } cases[] = {
+        {{"Edit_BrickLong=0"}, FirstLines(5), "Floating point division by zero.\n"},
+        {{"Edit_b=0", "Edit_a=0"},
+         {"Периметр ограждающих конструкций: 0 м", "Площадь стен: 0 м2", "",
+          "Общая площадь стен: 0 м2", ""},
+         "Invalid floating point operation.\n"},
+        {{"Edit_b=1e400"}, {}, "Invalid floating point operation.\n"},
+        {{"Edit_b=1e308", "Edit_a=1e308"}, {}, "Floating point overflow.\n"},  // a fresh pane
+        {{"Edit_b=2e4932"}, {}, "Floating point overflow.\n"},
+        {{"Edit_BrickPrice=1e17"}, FirstLines(14), "Invalid floating point operation.\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = RunTool(c.args);
+        EXPECT_EQ(r.status, 1) << c.args[0];
+        EXPECT_EQ(r.out, Joined(c.lines)) << c.args[0];
+        EXPECT_EQ(r.err, c.err) << c.args[0];
+    }
+}
+
+TEST(ReportTool, BadArgumentsAreNamedAndNothingIsPrinted) {
+    const struct {
+        std::vector<std::string> args;
+        const char* err;
+    } cases[] = {
+        {{"Edit_x=1"}, "brickcalc-report: unknown control \"Edit_x\" in argument \"Edit_x=1\"\n"},
+        {{"edit_b=1"}, "brickcalc-report: unknown control \"edit_b\" in argument \"edit_b=1\"\n"},
+        {{"=1"}, "brickcalc-report: unknown control \"\" in argument \"=1\"\n"},
+        {{"Edit_b"}, "brickcalc-report: argument \"Edit_b\" is not NAME=TEXT\n"},
+        {{"Edit_b=7", "7"}, "brickcalc-report: argument \"7\" is not NAME=TEXT\n"},
+        {{"ComboBox_Brick=7"},
+         "brickcalc-report: argument \"ComboBox_Brick=7\": ComboBox_Brick has no such item "
+         "(its items are 0 to 6)\n"},
+        {{"ComboBox_Door=-1"},
+         "brickcalc-report: argument \"ComboBox_Door=-1\": ComboBox_Door has no such item "
+         "(its items are 0 to 3)\n"},
+        {{"ComboBox_Masonrymesh=99999999999999999999"},
+         "brickcalc-report: argument \"ComboBox_Masonrymesh=99999999999999999999\": "
+         "ComboBox_Masonrymesh has no such item (its items are 0 to 5)\n"},
+        {{"ComboBox_WallThickness=abc"},
+         "brickcalc-report: argument \"ComboBox_WallThickness=abc\": the item index of "
+         "ComboBox_WallThickness is not an integer\n"},
+        {{"ComboBox_Window="},
+         "brickcalc-report: argument \"ComboBox_Window=\": the item index of ComboBox_Window "
+         "is not an integer\n"},
+        {{"ComboBox_SolutionThickness=1.5"},
+         "brickcalc-report: argument \"ComboBox_SolutionThickness=1.5\": the item index of "
+         "ComboBox_SolutionThickness is not an integer\n"},
+        {{"ComboBox_Brick= 1"},
+         "brickcalc-report: argument \"ComboBox_Brick= 1\": the item index of ComboBox_Brick "
+         "is not an integer\n"},
+        {{"CheckBox_FrontS=2"},
+         "brickcalc-report: argument \"CheckBox_FrontS=2\": the tick of CheckBox_FrontS is 0 "
+         "or 1\n"},
+        {{"CheckBox_WindowS=yes"},
+         "brickcalc-report: argument \"CheckBox_WindowS=yes\": the tick of CheckBox_WindowS "
+         "is 0 or 1\n"},
+        {{"CheckBox_DoorS="},
+         "brickcalc-report: argument \"CheckBox_DoorS=\": the tick of CheckBox_DoorS is 0 or "
+         "1\n"},
+        // reported even when the calculation itself would fail
+        {{"Edit_BrickLong=0", "Bogus=1"},
+         "brickcalc-report: unknown control \"Bogus\" in argument \"Bogus=1\"\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = RunTool(c.args);
+        EXPECT_EQ(r.status, 2) << c.args.back();
+        EXPECT_EQ(r.out, "") << c.args.back();
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(ReportTool, ListIndexesWithinTheirListsAreAccepted) {
+    for (const std::string arg : {"ComboBox_Brick=6", "ComboBox_Brick=+0", "ComboBox_Door=3",
+                                  "ComboBox_WallThickness=4", "ComboBox_Masonrymesh=0"}) {
+        EXPECT_EQ(RunTool({arg}).status, 0) << arg;
+    }
+}
+
+TEST(ReportTool, HelpPrintsTheUsage) {
+    const ToolRun r = RunTool({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("Usage: brickcalc-report [NAME=TEXT]...\n", 0), 0u) << r.out;
+    for (const char* name : {"Edit_b",
+                             "Edit_a",
+                             "Edit_h",
+                             "Edit_BrickLong",
+                             "Edit_BrickWidth",
+                             "Edit_BrickHeight",
+                             "Edit_BrickWeight",
+                             "Edit_BrickPrice",
+                             "Edit_FrontWidth",
+                             "Edit_FrontLong",
+                             "Edit_FrontS",
+                             "Edit_WindowHeight",
+                             "Edit_WindowWidth",
+                             "Edit_WindowS",
+                             "Edit_DoorHeight",
+                             "Edit_DoorWidth",
+                             "Edit_DoorS",
+                             "CSpinEdit_FrontCount",
+                             "CSpinEdit_WindowCount",
+                             "CSpinEdit_DoorCount",
+                             "CheckBox_FrontS",
+                             "CheckBox_WindowS",
+                             "CheckBox_DoorS",
+                             "ComboBox_Brick",
+                             "ComboBox_Window",
+                             "ComboBox_Door",
+                             "ComboBox_WallThickness",
+                             "ComboBox_SolutionThickness",
+                             "ComboBox_Masonrymesh"}) {
+        EXPECT_NE(r.out.find(std::string("  ") + name), std::string::npos) << name;
+    }
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace brickcalc

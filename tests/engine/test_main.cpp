@@ -1,0 +1,45 @@
+// Entry point of the engine test programs. It sets the C library's locale
+// from the environment, as Qt does at start-up, so that a run under a
+// decimal-comma locale proves that no regional setting reaches a digit.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "test_support.h"
+
+namespace {
+bool g_expectDecimalComma = false;
+}
+
+bool brickcalc::testing::ExpectDecimalComma() {
+    return g_expectDecimalComma;
+}
+
+// Only meaningful in the run started with --expect-decimal-comma: if the
+// locale were not really active, that run would prove nothing.
+TEST(LocaleRun, CLibraryReallyUsesTheDecimalComma) {
+    if (!g_expectDecimalComma) {
+        GTEST_SKIP() << "plain run";
+    }
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", 2.5);
+    EXPECT_STREQ(buf, "2,5");
+    EXPECT_EQ(std::strtod("2,5", nullptr), 2.5);
+}
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--expect-decimal-comma") {
+            g_expectDecimalComma = true;
+        }
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,42 @@
+#!/bin/sh
+# Builds the engine's libFuzzer target with clang and runs it for a bounded
+# time on a copy of the seed corpus.
+#
+#   run_fuzz.sh SOURCE_DIR WORK_DIR SECONDS
+#
+# Exits 77 (reported by CTest as skipped) when no clang++ is installed;
+# otherwise with the fuzzer's own status: 0 when nothing was found.
+set -eu
+SRC=$1
+WORK=$2
+SECONDS_TO_RUN=$3
+
+CXX=""
+for c in clang++-14 clang++; do
+    if command -v "$c" >/dev/null 2>&1; then
+        CXX=$(command -v "$c")
+        break
+    fi
+done
+if [ -z "$CXX" ]; then
+    echo "clang++ not found: the fuzz test is skipped"
+    exit 77
+fi
+
+GENERATOR=""
+if command -v ninja >/dev/null 2>&1; then
+    GENERATOR="-G Ninja"
+fi
+# shellcheck disable=SC2086
+cmake -S "$SRC/tests/fuzz/project" -B "$WORK/build" $GENERATOR \
+    -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBRICKCALC_SOURCE_DIR="$SRC"
+cmake --build "$WORK/build" --parallel 2
+
+# New inputs go to the first directory; the seeds in the source tree stay as
+# they are.
+mkdir -p "$WORK/corpus"
+cd "$WORK"
+exec "$WORK/build/engine_fuzz" -max_total_time="$SECONDS_TO_RUN" -timeout=10 \
+    -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
+    "$WORK/corpus" "$SRC/tests/fuzz/corpus"

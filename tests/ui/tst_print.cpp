@@ -1,0 +1,458 @@
+// Printing the result pane through a private CUPS scheduler: what reaches the
+// queue is read back from the PDF that the queue's file device receives.
+#include <QFont>
+#include <QFontDatabase>
+#include <QObject>
+#include <QPointer>
+#include <QtTest>
+
+#include "tests/ui/cups_fixture.h"
+#include "ui/errors.h"
+#include "ui/printing.h"
+
+using namespace brickcalc;
+using namespace brickcalc::test;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Расчет");
+const QString kTahomaFile = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+
+// Tolerance for coordinates read back from the PDF, in points.
+constexpr double kSlack = 0.5;
+// A space of 12 pt Tahoma is 3.75 pt wide; a little more, to be safe.
+constexpr double kSpaceWidth = 4;
+
+// A report longer than two A6 pages, with the empty lines the real report
+// has, a long line of words and one unbroken token, both wider than the page.
+QStringList LongReport() {
+    QStringList lines;
+    for (int i = 1; i <= 50; ++i) {
+        lines << QStringLiteral("Строка %1: площадь стен %2.5 м2")
+                     .arg(i, 2, 10, QChar(u'0'))
+                     .arg(i * 7);
+        if (i % 9 == 0) {
+            lines << QString();
+        }
+        if (i == 12) {
+            lines << QStringLiteral(
+                "Длинная строка отчета: кирпич одинарный 250x120x65 мм, раствор 10 мм, "
+                "сетка через 5 рядов, фронтоны 2 шт., окна 4 шт., двери 1 шт., итого много");
+        }
+        if (i == 30) {
+            lines << QString(90, u'7');
+        }
+    }
+    return lines;
+}
+
+QFont PaneFont(bool pixelSized) {
+    QFont font(QStringLiteral("Tahoma"));
+    if (pixelSized) {
+        font.setPixelSize(16);
+    } else {
+        font.setPointSize(12);
+    }
+    return font;
+}
+
+QString Squeezed(QString text) {
+    text.remove(u' ');
+    return text;
+}
+
+// Matches the printed lines against the report: every non-empty report line,
+// in order, is made of one or more consecutive printed lines (more when it
+// wraps), and nothing is left over. Returns how many printed lines each
+// report line took; an empty list with `error` set on a mismatch.
+QList<int> MatchReport(const QStringList& report, const QList<TPdfLine>& printed, QString* error) {
+    QList<int> taken;
+    qsizetype next = 0;
+    for (const QString& expected : report) {
+        const QString want = Squeezed(expected);
+        if (want.isEmpty()) {
+            continue;
+        }
+        QString got;
+        int used = 0;
+        while (got.size() < want.size() && next < printed.size()) {
+            got += Squeezed(printed.at(next++).text);
+            ++used;
+        }
+        if (got != want) {
+            *error = QStringLiteral("report line \"%1\" printed as \"%2\"").arg(expected, got);
+            return {};
+        }
+        taken << used;
+    }
+    if (next != printed.size()) {
+        *error =
+            QStringLiteral("printed line \"%1\" is not in the report").arg(printed.at(next).text);
+        return {};
+    }
+    return taken;
+}
+
+}  // namespace
+
+class PrintTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void printsEveryLineOnceAcrossPages_data();
+    void printsEveryLineOnceAcrossPages();
+    void emptyPanePrintsOneEmptyPage();
+    void withoutDefaultPrinterNothingIsPrinted_data();
+    void withoutDefaultPrinterNothingIsPrinted();
+    void printWhileSpoolingIsRefused();
+    void printerIsFixedAtFirstPrint();
+    void fixedPrinterGoneIsNotValid();
+
+  private:
+    void printOrFail(TPanePrinter& printer, const QString& text, const QFont& font);
+    // Prints and waits until `queue` has completed `jobsThen` jobs; the PDF
+    // the queue received last is then in `m_fixture.outputFile(queue)`.
+    void printAndWait(TPanePrinter& printer, const QString& text, const QFont& font,
+                      const QString& queue, int jobsThen);
+    QString freshQueue();
+
+    TCupsFixture m_fixture;
+    QString m_queue;  // the default queue of the running test
+    int m_queueSerial = 0;
+};
+
+void PrintTest::initTestCase() {
+    QVERIFY2(QFontDatabase::addApplicationFont(kTahomaFile) >= 0,
+             qPrintable("cannot load " + kTahomaFile + " (fonts-wine)"));
+    QString whyNot;
+    if (!m_fixture.start(&whyNot)) {
+        QSKIP(qPrintable("no private CUPS scheduler, printing not tested: " + whyNot));
+    }
+}
+
+void PrintTest::cleanupTestCase() {
+    m_fixture.stop();
+}
+
+QString PrintTest::freshQueue() {
+    // Queue names are never reused, so no job history of an earlier test
+    // counts in a later one.
+    return QStringLiteral("a6_%1").arg(++m_queueSerial);
+}
+
+void PrintTest::init() {
+    QString error;
+    QVERIFY2(m_fixture.removeAllQueues(&error), qPrintable(error));
+    m_queue = freshQueue();
+    QVERIFY2(m_fixture.addQueue(m_queue, &error), qPrintable(error));
+    QVERIFY2(m_fixture.setDefault(m_queue, &error), qPrintable(error));
+}
+
+void PrintTest::printOrFail(TPanePrinter& printer, const QString& text, const QFont& font) {
+    try {
+        printer.Print(text, font, kTitle);
+    } catch (const TException& e) {
+        QFAIL(e.what());
+    }
+    QVERIFY(!printer.isPrinting());
+}
+
+void PrintTest::printAndWait(TPanePrinter& printer, const QString& text, const QFont& font,
+                             const QString& queue, int jobsThen) {
+    printOrFail(printer, text, font);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QString error;
+    QVERIFY2(m_fixture.waitForJobs(queue, jobsThen, &error), qPrintable(error));
+}
+
+void PrintTest::printsEveryLineOnceAcrossPages_data() {
+    QTest::addColumn<bool>("pixelSized");
+    QTest::newRow("font in points (12 pt)") << false;
+    QTest::newRow("font in pixels (16 px, as the pane has it)") << true;
+}
+
+void PrintTest::printsEveryLineOnceAcrossPages() {
+    QFETCH(bool, pixelSized);
+    const QStringList report = LongReport();
+    TPanePrinter printer;
+    QList<int> pagesSignalled;
+    connect(&printer, &TPanePrinter::pagePrinted, this, [&](int page) { pagesSignalled << page; });
+
+    // The queue is held while the job is looked at: the scheduler forgets a
+    // job's name soon after it has completed.
+    QString error;
+    QVERIFY2(m_fixture.pauseQueue(m_queue, &error), qPrintable(error));
+    printOrFail(printer, report.join(u'\n'), PaneFont(pixelSized));
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const QList<TQueuedJob> jobs = m_fixture.jobs(m_queue, &error);
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs.first().name, kTitle);
+    QVERIFY2(m_fixture.resumeQueue(m_queue, &error), qPrintable(error));
+    QVERIFY2(m_fixture.waitForJobs(m_queue, 1, &error), qPrintable(error));
+
+    const QString pdf = m_fixture.outputFile(m_queue);
+    const QMap<QString, QString> info = PdfInfo(pdf, &error);
+    QVERIFY2(!info.isEmpty(), qPrintable(error));
+    QCOMPARE(info.value("Title"), kTitle);
+    QVERIFY2(info.value("Page size").startsWith("297 x 420"),
+             qPrintable("not the queue's default A6 paper: " + info.value("Page size")));
+
+    int pageCount = 0;
+    const QList<TPdfWord> words = PdfWords(pdf, &pageCount, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(pageCount > 2, qPrintable(QString::number(pageCount)));
+    QCOMPARE(info.value("Pages").toInt(), pageCount);
+    QList<int> expectedSignals;
+    for (int page = 1; page <= pageCount; ++page) {
+        expectedSignals << page;
+    }
+    QCOMPARE(pagesSignalled, expectedSignals);
+
+    const QList<TPdfLine> printed = PdfLines(words);
+    const QList<int> taken = MatchReport(report, printed, &error);
+    QVERIFY2(!taken.isEmpty(), qPrintable(error));
+    // Only the two long lines wrap, and each piece but the last fills the
+    // width: the text that follows it would not have fitted.
+    QStringList wrapped;
+    qsizetype piece = 0;
+    qsizetype at = 0;
+    for (const QString& line : report) {
+        if (line.isEmpty()) {
+            continue;
+        }
+        const int pieces = taken.at(at++);
+        if (pieces > 1) {
+            wrapped << line;
+            const bool breaksBetweenWords = line.contains(u' ');
+            for (int k = 0; k + 1 < pieces; ++k) {
+                const TPdfLine& here = printed.at(piece + k);
+                const TPdfWord& following = printed.at(piece + k + 1).words.first();
+                const double needed = breaksBetweenWords
+                                          ? kSpaceWidth + following.box.width()
+                                          : following.box.width() / following.text.size();
+                QVERIFY2(
+                    here.box.right() + needed > kA6Printable.right() - kSlack,
+                    qPrintable(QStringLiteral("wrapped short of the right edge: \"%1\" ends at %2")
+                                   .arg(here.text)
+                                   .arg(here.box.right())));
+            }
+        }
+        piece += pieces;
+    }
+    QCOMPARE(wrapped.size(), 2);
+    QVERIFY(wrapped.at(0).startsWith(QStringLiteral("Длинная строка")));
+    QVERIFY(wrapped.at(1).startsWith(QStringLiteral("7777")));
+
+    // Each page is filled from the printable area's top-left corner down to
+    // its bottom; nothing goes outside it. A line is as tall as 12 pt Tahoma.
+    const QRectF area = kA6Printable.adjusted(-kSlack, -kSlack, kSlack, kSlack);
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        const TPdfLine& line = printed.at(i);
+        const QString where = QStringLiteral("page %1, \"%2\" at (%3, %4)-(%5, %6)")
+                                  .arg(line.page + 1)
+                                  .arg(line.text)
+                                  .arg(line.box.left())
+                                  .arg(line.box.top())
+                                  .arg(line.box.right())
+                                  .arg(line.box.bottom());
+        QVERIFY2(area.contains(line.box), qPrintable("outside the printable area: " + where));
+        QVERIFY2(line.box.height() > 10.5 && line.box.height() < 13,
+                 qPrintable("not 12 pt: " + where));
+        const bool firstOnPage = i == 0 || printed.at(i - 1).page != line.page;
+        if (firstOnPage) {
+            QVERIFY2(std::abs(line.box.left() - kA6Printable.left()) < kSlack &&
+                         line.box.top() < kA6Printable.top() + 4,
+                     qPrintable("page not started at its top-left corner: " + where));
+        }
+        const bool lastOnPage = i + 1 == printed.size() || printed.at(i + 1).page != line.page;
+        if (lastOnPage && line.page + 1 < pageCount) {
+            QVERIFY2(line.box.bottom() > kA6Printable.bottom() - 2 * line.box.height(),
+                     qPrintable("page left unfilled: " + where));
+        }
+    }
+
+    // The font is Tahoma, embedded, and nothing fell back to another font.
+    const QStringList fonts = PdfFonts(pdf, &error);
+    QVERIFY2(!fonts.isEmpty(), qPrintable(error));
+    for (const QString& row : fonts) {
+        const QStringList columns = row.split(u' ', Qt::SkipEmptyParts);
+        QVERIFY2(columns.size() >= 6, qPrintable(row));
+        QVERIFY2(columns.first().contains("Tahoma"), qPrintable("not Tahoma: " + row));
+        QVERIFY2(columns.at(columns.size() - 5) == "yes", qPrintable("not embedded: " + row));
+    }
+}
+
+void PrintTest::emptyPanePrintsOneEmptyPage() {
+    TPanePrinter printer;
+    printAndWait(printer, QString(), PaneFont(true), m_queue, 1);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QString error;
+    const QString pdf = m_fixture.outputFile(m_queue);
+    const QMap<QString, QString> info = PdfInfo(pdf, &error);
+    QVERIFY2(!info.isEmpty(), qPrintable(error));
+    QCOMPARE(info.value("Pages"), QStringLiteral("1"));
+    QCOMPARE(info.value("Title"), kTitle);
+    int pageCount = 0;
+    QVERIFY(PdfWords(pdf, &pageCount, &error).isEmpty());
+    QCOMPARE(pageCount, 1);
+}
+
+void PrintTest::withoutDefaultPrinterNothingIsPrinted_data() {
+    QTest::addColumn<bool>("keepOtherQueue");
+    QTest::newRow("no queue at all") << false;
+    QTest::newRow("a queue, but none is the default") << true;
+}
+
+void PrintTest::withoutDefaultPrinterNothingIsPrinted() {
+    QFETCH(bool, keepOtherQueue);
+    QString error;
+    const QString other = freshQueue();
+    if (keepOtherQueue) {
+        QVERIFY2(m_fixture.addQueue(other, &error), qPrintable(error));
+    }
+    // Taking the default queue away leaves the scheduler with no default.
+    QVERIFY2(m_fixture.removeQueue(m_queue, &error), qPrintable(error));
+    QCOMPARE(m_fixture.queues(&error), keepOtherQueue ? QStringList{other} : QStringList{});
+    const qsizetype jobsBefore = m_fixture.jobs(QString(), &error).size();
+
+    TPanePrinter printer;
+    QString message;
+    try {
+        printer.Print(LongReport().join(u'\n'), PaneFont(true), kTitle);
+    } catch (const TException& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(message, QStringLiteral("There is no default printer currently selected"));
+    QVERIFY(!printer.isPrinting());
+    QCOMPARE(m_fixture.jobs(QString(), &error).size(), jobsBefore);
+
+    // Once a default printer is there, the same printer object prints.
+    const QString fresh = freshQueue();
+    QVERIFY2(m_fixture.addQueue(fresh, &error), qPrintable(error));
+    QVERIFY2(m_fixture.setDefault(fresh, &error), qPrintable(error));
+    printAndWait(printer, QStringLiteral("Периметр строения: 40 м"), PaneFont(true), fresh, 1);
+}
+
+void PrintTest::printWhileSpoolingIsRefused() {
+    const QStringList report = LongReport();
+    QString pane = report.join(u'\n');
+    const QString refilled = QStringLiteral("Новый отчет: 1 строка");
+
+    TPanePrinter printer;
+    int pagesDone = 0;
+    bool nestedRan = false;
+    bool busyThen = false;
+    int pagesAtNested = -1;
+    bool posted = false;
+    QString nestedMessage;
+    connect(&printer, &TPanePrinter::pagePrinted, this, [&](int page) {
+        pagesDone = page;
+        if (posted) {
+            return;
+        }
+        posted = true;
+        // As a click on the print button and a calculation would arrive:
+        // queued, and handled while the job is still being spooled.
+        QMetaObject::invokeMethod(
+            &printer,
+            [&] {
+                nestedRan = true;
+                busyThen = printer.isPrinting();
+                pagesAtNested = pagesDone;
+                pane = refilled;
+                try {
+                    printer.Print(pane, PaneFont(true), kTitle);
+                } catch (const TException& e) {
+                    nestedMessage = QString::fromUtf8(e.what());
+                }
+            },
+            Qt::QueuedConnection);
+    });
+
+    printAndWait(printer, pane, PaneFont(true), m_queue, 1);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QVERIFY(nestedRan);
+    QVERIFY(busyThen);
+    QCOMPARE(pagesAtNested, 1);  // handled between the first and second page
+    QCOMPARE(nestedMessage, QStringLiteral("Printing in progress"));
+    QVERIFY(pagesDone > 1);
+
+    // The running job kept the text it started with, whole.
+    QString error;
+    int pageCount = 0;
+    const QList<TPdfWord> words = PdfWords(m_fixture.outputFile(m_queue), &pageCount, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(pageCount, pagesDone);
+    QVERIFY2(!MatchReport(report, PdfLines(words), &error).isEmpty(), qPrintable(error));
+
+    // And the next print goes through with the new text.
+    printAndWait(printer, pane, PaneFont(true), m_queue, 2);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const QList<TPdfWord> again = PdfWords(m_fixture.outputFile(m_queue), &pageCount, &error);
+    QVERIFY2(!MatchReport({refilled}, PdfLines(again), &error).isEmpty(), qPrintable(error));
+}
+
+void PrintTest::printerIsFixedAtFirstPrint() {
+    TPanePrinter printer;
+    printAndWait(printer, QStringLiteral("Первый"), PaneFont(true), m_queue, 1);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QString error;
+    const QString second = freshQueue();
+    QVERIFY2(m_fixture.addQueue(second, &error), qPrintable(error));
+    QVERIFY2(m_fixture.setDefault(second, &error), qPrintable(error));
+
+    printAndWait(printer, QStringLiteral("Второй"), PaneFont(true), m_queue, 2);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QVERIFY(m_fixture.jobs(second, &error).isEmpty());
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    // The default did change: a printer object of a new run follows it.
+    TPanePrinter newRun;
+    printAndWait(newRun, QStringLiteral("Третий"), PaneFont(true), second, 1);
+    QCOMPARE(m_fixture.jobs(m_queue, &error).size(), 2);
+}
+
+void PrintTest::fixedPrinterGoneIsNotValid() {
+    TPanePrinter printer;
+    printAndWait(printer, QStringLiteral("Первый"), PaneFont(true), m_queue, 1);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QString error;
+    const QString second = freshQueue();
+    QVERIFY2(m_fixture.addQueue(second, &error), qPrintable(error));
+    QVERIFY2(m_fixture.setDefault(second, &error), qPrintable(error));
+    QVERIFY2(m_fixture.removeQueue(m_queue, &error), qPrintable(error));
+
+    QString message;
+    try {
+        printer.Print(QStringLiteral("Второй"), PaneFont(true), kTitle);
+    } catch (const TException& e) {
+        message = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(message, QStringLiteral("Printer selected is not valid"));
+    QVERIFY(!printer.isPrinting());
+    QVERIFY(m_fixture.jobs(second, &error).isEmpty());
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+QTEST_MAIN(PrintTest)
+#include "tst_print.moc"

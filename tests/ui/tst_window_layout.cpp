@@ -1,0 +1,662 @@
+// The window as it first shows: every control, the tab order, the hints, the
+// caption, the error box, the default button and the column's stacking.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QToolTip>
+
+#include "build_config.h"
+#include "ui/error_box.h"
+#include "ui/hints.h"
+#include "ui/layout_table.h"
+#include "ui/scroll_box.h"
+#include "window_fixture.h"
+
+using namespace brickcalc;
+using namespace brickcalc::testing;
+
+namespace {
+
+const QString kSite = QString::fromUtf8(build::kSiteAddress);
+constexpr int kTextWidth = -1;  // labels that size themselves to their text
+
+QString CaptionOf(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        return e->text();
+    }
+    if (auto* s = qobject_cast<TCSpinEdit*>(w)) {
+        return s->text();
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        return c->currentText();
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        return b->text();
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        return g->title();
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        return l->text();
+    }
+    if (auto* t = qobject_cast<QTextEdit*>(w)) {
+        return t->toPlainText();
+    }
+    return {};
+}
+
+// The control that has the focus: the nearest ancestor-or-self that is a
+// control of the layout (the count boxes' inner edit is not one).
+QString NamedFocus() {
+    for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+        if (FindControlSpec(w->objectName().toStdString()) != nullptr) {
+            return w->objectName();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+class TestWindowLayout : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void controls_data();
+    void controls();
+    void listItems_data();
+    void listItems();
+    void windowGeometry();
+    void tabOrderWalk();
+    void hints_data();
+    void hints();
+    void hintTiming();
+    void caption();
+    void errorBoxText_data();
+    void errorBoxText();
+    void applicationTitle_data();
+    void applicationTitle();
+    void errorBoxShownAndWindowGoesOn();
+    void enterIsTheDefaultButton_data();
+    void enterIsTheDefaultButton();
+    void enterOnPrintButtonPrints();
+    void enterInThePaneDoesNothing();
+    void groupsCloseUpAndColumnScrolls();
+    void foldedGroupHidesItsRows();
+    void widerWindowWidensOnlyThePane();
+    void listsArePickOnly();
+    void paneIsReadOnlyAndWraps();
+};
+
+void TestWindowLayout::controls_data() {
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("enabled");
+
+    auto row = [](const char* name, const char* cls, const char* parent, QRect r, const char* text,
+                  bool enabled = true) {
+        QTest::newRow(name) << QString::fromLatin1(cls) << QString::fromLatin1(parent) << r
+                            << QString::fromUtf8(text) << enabled;
+    };
+    const char* L = "QLabel";
+    const char* E = "QLineEdit";
+    const char* S = "brickcalc::TCSpinEdit";
+    const char* C = "QComboBox";
+    const char* W = "QWidget";
+    (void)W;
+    auto label = [](int y) { return QRect(18, y, kTextWidth, 13); };
+    auto unit = [](int y) { return QRect(308, y, 48, 13); };
+    auto edit = [](int y) { return QRect(200, y, 102, 21); };
+    auto spin = [](int y) { return QRect(200, y, 102, 22); };
+    auto list = [](int y) { return QRect(200, y, 102, 19); };
+
+    row("ScrollBox1", "brickcalc::TScrollBox", "FormCalc", {0, 0, 489, 537}, "");
+    row("ScrollBox2", "brickcalc::TScrollBox", "FormCalc", {489, 0, 339, 537}, "");
+    row("GroupBox1", "QGroupBox", "ScrollBox1", {5, 5, 479, 99},
+        "Периметр ограждающих конструкций");
+    row("GroupBox6", "QGroupBox", "ScrollBox1", {5, 104, 479, 265}, "Кирпич");
+    row("GroupBox_Front", "QGroupBox", "ScrollBox1", {5, 369, 479, 42}, "Фронтоны");
+    row("GroupBox_Window", "QGroupBox", "ScrollBox1", {5, 411, 479, 42}, "Оконные проемы");
+    row("GroupBox_Door", "QGroupBox", "ScrollBox1", {5, 453, 479, 42}, "Дверные проемы");
+    row("Panel1", "QFrame", "ScrollBox1", {5, 495, 479, 33}, "");
+
+    row("Label2", L, "GroupBox1", label(18), "Длина строения");
+    row("Edit_b", E, "GroupBox1", edit(15), "7");
+    row("Label1", L, "GroupBox1", unit(18), "м");
+    row("Label3", L, "GroupBox1", label(45), "Ширина строения");
+    row("Edit_a", E, "GroupBox1", edit(42), "8");
+    row("Label5", L, "GroupBox1", unit(45), "м");
+    row("Label4", L, "GroupBox1", label(72), "Высота конструкции по углам");
+    row("Edit_h", E, "GroupBox1", edit(69), "3");
+    row("Label7", L, "GroupBox1", unit(72), "м");
+
+    row("Label34", L, "GroupBox6", label(19), "Размеры");
+    row("ComboBox_Brick", C, "GroupBox6", {80, 16, 222, 19}, "250*120*65 1 НФ (одинарный)");
+    row("Label31", L, "GroupBox6", label(44), "Длина");
+    row("Edit_BrickLong", E, "GroupBox6", edit(41), "250");
+    row("Label29", L, "GroupBox6", unit(44), "мм");
+    row("Label28", L, "GroupBox6", label(71), "Ширина");
+    row("Edit_BrickWidth", E, "GroupBox6", edit(68), "120");
+    row("Label30", L, "GroupBox6", unit(71), "мм");
+    row("Label33", L, "GroupBox6", label(98), "Высота");
+    row("Edit_BrickHeight", E, "GroupBox6", edit(95), "65");
+    row("Label32", L, "GroupBox6", unit(98), "мм");
+    row("Label6", L, "GroupBox6", label(125), "Вес");
+    row("Edit_BrickWeight", E, "GroupBox6", edit(122), "3.6");
+    row("Label37", L, "GroupBox6", unit(125), "кг");
+    row("Label38", L, "GroupBox6", label(152), "Цена");
+    row("Edit_BrickPrice", E, "GroupBox6", edit(149), "0");
+    row("Label39", L, "GroupBox6", unit(152), "р");
+    row("Bevel1", "QFrame", "GroupBox6", {18, 176, 284, 2}, "");
+    row("Label35", L, "GroupBox6", label(187), "Толщина стен");
+    row("ComboBox_WallThickness", C, "GroupBox6", list(184), "0,5");
+    row("Label41", L, "GroupBox6", unit(187), "кирп.");
+    row("Label36", L, "GroupBox6", label(212), "Толщина раствора в кладке");
+    row("ComboBox_SolutionThickness", C, "GroupBox6", list(209), "10");
+    row("Label40", L, "GroupBox6", unit(212), "мм");
+    row("Label44", L, "GroupBox6", label(237), "Кладочная сетка");
+    row("ComboBox_Masonrymesh", C, "GroupBox6", list(234), "Через 5 рядов");
+    row("ImageBrick", L, "GroupBox6", {340, 16, 114, 114}, "");
+    row("ImageWall", L, "GroupBox6", {340, 139, 114, 114}, "");
+
+    row("Label13", L, "GroupBox_Front", label(18), "Количество фронтонов");
+    row("CSpinEdit_FrontCount", S, "GroupBox_Front", spin(14), "0");
+    row("Label12", L, "GroupBox_Front", unit(21), "шт");
+    row("Label11", L, "GroupBox_Front", label(45), "Ширина фронтона");
+    row("Edit_FrontWidth", E, "GroupBox_Front", edit(42), "0", false);
+    row("Label9", L, "GroupBox_Front", unit(45), "м");
+    row("Label8", L, "GroupBox_Front", label(72), "Высота фронтона");
+    row("Edit_FrontLong", E, "GroupBox_Front", edit(69), "0", false);
+    row("Label10", L, "GroupBox_Front", unit(72), "м");
+    row("CheckBox_FrontS", "QCheckBox", "GroupBox_Front", {18, 98, 176, 17}, "Ввести общую площадь",
+        false);
+    row("Edit_FrontS", E, "GroupBox_Front", edit(96), "0", false);
+    row("Label45", L, "GroupBox_Front", unit(99), "м2");
+
+    row("Label19", L, "GroupBox_Window", label(17), "Количество окон");
+    row("CSpinEdit_WindowCount", S, "GroupBox_Window", spin(14), "0");
+    row("Label18", L, "GroupBox_Window", unit(18), "шт");
+    row("Label26", L, "GroupBox_Window", label(44), "Размеры");
+    row("ComboBox_Window", C, "GroupBox_Window", {80, 42, 222, 22}, "Свои размеры", false);
+    row("Label14", L, "GroupBox_Window", label(72), "Ширина окна");
+    row("Edit_WindowWidth", E, "GroupBox_Window", edit(70), "0", false);
+    row("Label16", L, "GroupBox_Window", unit(73), "м");
+    row("Label17", L, "GroupBox_Window", label(99), "Высота окна");
+    row("Edit_WindowHeight", E, "GroupBox_Window", edit(97), "0", false);
+    row("Label15", L, "GroupBox_Window", unit(100), "м");
+    row("CheckBox_WindowS", "QCheckBox", "GroupBox_Window", {18, 126, 176, 17},
+        "Ввести общую площадь", false);
+    row("Edit_WindowS", E, "GroupBox_Window", edit(124), "0", false);
+    row("Label42", L, "GroupBox_Window", unit(127), "м2");
+
+    row("Label25", L, "GroupBox_Door", label(18), "Количество дверей");
+    row("CSpinEdit_DoorCount", S, "GroupBox_Door", spin(14), "0");
+    row("Label24", L, "GroupBox_Door", unit(18), "шт");
+    row("Label27", L, "GroupBox_Door", label(45), "Размеры");
+    row("ComboBox_Door", C, "GroupBox_Door", list(42), "Свои размеры", false);
+    row("Label20", L, "GroupBox_Door", label(70), "Ширина двери");
+    row("Edit_DoorWidth", E, "GroupBox_Door", edit(67), "0", false);
+    row("Label22", L, "GroupBox_Door", unit(70), "м");
+    row("Label23", L, "GroupBox_Door", label(97), "Высота двери");
+    row("Edit_DoorHeight", E, "GroupBox_Door", edit(94), "0", false);
+    row("Label21", L, "GroupBox_Door", unit(97), "м");
+    row("CheckBox_DoorS", "QCheckBox", "GroupBox_Door", {18, 123, 176, 17}, "Ввести общую площадь",
+        false);
+    row("Edit_DoorS", E, "GroupBox_Door", edit(121), "0", false);
+    row("Label43", L, "GroupBox_Door", unit(124), "м2");
+
+    row("ButtonCalc", "QPushButton", "Panel1", {10, 8, 75, 25}, "Расчитать");
+    row("ButtonPrint", "QPushButton", "Panel1", {95, 8, 75, 25}, "Печать");
+    row("LabelSite", "brickcalc::TLinkLabel", "Panel1", {395, 13, kTextWidth, 13},
+        build::kSiteAddress);
+
+    row("RichEdit", "QTextEdit", "ScrollBox2", {0, 5, 334, 527}, "");
+}
+
+void TestWindowLayout::controls() {
+    QFETCH(QString, className);
+    QFETCH(QString, parent);
+    QFETCH(QRect, rect);
+    QFETCH(QString, text);
+    QFETCH(bool, enabled);
+
+    TWindowFixture f;
+    QWidget* w = f.get(QTest::currentDataTag());
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
+    QVERIFY(w->parentWidget() != nullptr);
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    if (rect.width() == kTextWidth) {
+        rect.setWidth(QFontMetrics(w->font()).horizontalAdvance(text));
+    }
+    QCOMPARE(w->geometry(), rect);
+    QCOMPARE(CaptionOf(w), text);
+    QCOMPARE(w->isEnabled(), enabled);
+}
+
+void TestWindowLayout::listItems_data() {
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("index");
+    QTest::newRow("ComboBox_Brick") << QStringList{"Свои размеры",
+                                                   "250*120*65 1 НФ (одинарный)",
+                                                   "250*120*88 1,4 НФ (полуторный)",
+                                                   "250*120*140 2,1 НФ (двойной)",
+                                                   "250*85*65 0,7 НФ (евро)",
+                                                   "288*138*63 1,3 НФ (модульный одинарный)",
+                                                   "250*120*138 (силикатный 3х пустотный)"}
+                                    << 1;
+    QTest::newRow("ComboBox_WallThickness") << QStringList{"0,5", "1", "1,5", "2", "2,5"} << 0;
+    QTest::newRow("ComboBox_SolutionThickness") << QStringList{"5", "7", "10", "15", "20"} << 2;
+    QTest::newRow("ComboBox_Masonrymesh")
+        << QStringList{"Каждый ряд",   "Через 1 ряд",  "Через 2 ряда",
+                       "Через 3 ряда", "Через 4 ряда", "Через 5 рядов"}
+        << 5;
+    QTest::newRow("ComboBox_Window") << QStringList{"Свои размеры",
+                                                    "1,15 х 1,90 м Одностворчатые",
+                                                    "0,85 х 1,15 м Одностворчатые",
+                                                    "1,15 х 1,90 м Двустворчатые",
+                                                    "1,30 х 2,20 м Двустворчатые",
+                                                    "1,50 х 1,90 м Двустворчатые",
+                                                    "2,40 х 2,10 м Трехстворчатые"}
+                                     << 0;
+    QTest::newRow("ComboBox_Door")
+        << QStringList{"Свои размеры", "0.6 x 2", "0.7 x 2", "0.8 x 2"} << 0;
+}
+
+void TestWindowLayout::listItems() {
+    QFETCH(QStringList, items);
+    QFETCH(int, index);
+    TWindowFixture f;
+    auto* list = f.get<QComboBox>(QTest::currentDataTag());
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) {
+        shown << list->itemText(i);
+    }
+    QCOMPARE(shown, items);
+    QCOMPARE(list->currentIndex(), index);
+    QVERIFY(!list->isEditable());
+    QCOMPARE(list->maxVisibleItems(), 8);
+}
+
+void TestWindowLayout::windowGeometry() {
+    TWindowFixture f;
+    QCOMPARE(f.form().size(), QSize(828, 537));
+    QCOMPARE(f.form().pos(), QPoint(549, 309));
+    QCOMPARE(f.form().font().family(), QFontInfo(f.form().font()).family());
+    QCOMPARE(f.form().font().pixelSize(), 11);
+    QCOMPARE(f.get("RichEdit")->font().pixelSize(), 16);
+    // The pane and the controls use the same face (Tahoma where it is installed).
+    QCOMPARE(f.get("RichEdit")->font().family(), f.form().font().family());
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
+        QCOMPARE(QFontInfo(f.get("Edit_b")->font()).family(), QStringLiteral("Tahoma"));
+    }
+    // The first display: the focus in Edit_a with its text selected.
+    QCOMPARE(NamedFocus(), QStringLiteral("Edit_a"));
+    QCOMPARE(f.edit("Edit_a")->selectedText(), QStringLiteral("8"));
+    QVERIFY(f.lines().isEmpty());
+    QVERIFY(!f.get<TScrollBox>("ScrollBox1")->verticalBar()->isVisible());
+    QCOMPARE(f.get<TScrollBox>("ScrollBox1")->stackHeight(), 528);
+}
+
+void TestWindowLayout::tabOrderWalk() {
+    TWindowFixture f;
+    const QStringList expected = {"Edit_b",
+                                  "Edit_h",
+                                  "ComboBox_Brick",
+                                  "Edit_BrickLong",
+                                  "Edit_BrickWidth",
+                                  "Edit_BrickHeight",
+                                  "Edit_BrickWeight",
+                                  "Edit_BrickPrice",
+                                  "ComboBox_WallThickness",
+                                  "ComboBox_SolutionThickness",
+                                  "ComboBox_Masonrymesh",
+                                  "CSpinEdit_FrontCount",
+                                  "CSpinEdit_WindowCount",
+                                  "CSpinEdit_DoorCount",
+                                  "ButtonCalc",
+                                  "ButtonPrint",
+                                  "RichEdit",
+                                  "Edit_a"};
+    QCOMPARE(NamedFocus(), QStringLiteral("Edit_a"));
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << NamedFocus();
+    }
+    QCOMPARE(visited, expected);
+    // Entering an edit with the keyboard selects its whole text.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(f.edit("Edit_b")->selectedText(), QStringLiteral("7"));
+}
+
+void TestWindowLayout::hints_data() {
+    QTest::addColumn<QString>("hint");
+    auto row = [](const char* control, const char* hint) {
+        QTest::newRow(control) << QString::fromUtf8(hint);
+    };
+    row("Edit_b",
+        "Введите параметр длина строения (по наружной стороне стены).\nЕдиницы измерения — метры.");
+    row("Edit_a",
+        "Введите параметр ширина строения (по наружной стороне стены).\nЕдиницы измерения — "
+        "метры.");
+    row("Edit_h",
+        "Введите параметр высота конструкции по углам.\nВ случае если высота стен разная, укажите "
+        "среднюю высоту (сложите высоты стен и поделите на их количество).\nЕдиницы измерения — "
+        "метры.");
+    row("ComboBox_Brick",
+        "Выберите размеры кирпича.\nВ случае если необходимых размеров нет, введите свои "
+        "значения.\nЕдиницы измерения — милиметры.");
+    row("Edit_BrickWeight",
+        "В случае если Вы выбрали размер кирпича из предложенных вариантов, вес кирпича "
+        "устанавливается автоматически.\nПри выборе своих размеров кирпича введите его вес для "
+        "расчета общего веса кострукции.\nЭто не обязательный параметр.\nЕдиницы измерения — "
+        "килограммы.");
+    row("Edit_BrickPrice",
+        "При желании узнать стоимость необходимого количества кирпича введите цену за 1 шт.\nНе "
+        "обязательный параметр.\nЕдиница измерения — рубли.");
+    row("ComboBox_WallThickness",
+        "Выберите толщину кирпичной стены (без учета толщины отделочных материалов и "
+        "утеплителя).\nТолщина стены завистит от нагрузки на стену и необходимой "
+        "теплопроводности.");
+    row("ComboBox_SolutionThickness",
+        "Выберите толщину раствора в кладке.\nЗависти от геометрии кирпича (на сколько он ровный) "
+        "и вида кирпичной кладки.");
+    row("ComboBox_Masonrymesh",
+        "Кладочная сетка необходима для усиления несущей способности стены.\nНе обязательный "
+        "параметр.\nПо умолчнанию расчитывается через каждые 5 рядов.");
+    row("CSpinEdit_FrontCount",
+        "При желании учесть фронтоны введите их количестово, если фронтоны учитывать не надо, "
+        "оставьте значение \"0\".");
+    row("Edit_FrontWidth", "Введите параметр ширина фронтона.\nЕдиницы измерения — метры.");
+    row("Edit_FrontLong", "Введите параметр длина фронтона.\nЕдиницы измерения — метры.");
+    row("CheckBox_FrontS", "Если у вас фронтоны в форме трапеции, то введите их общую площадь.");
+    row("CSpinEdit_WindowCount",
+        "При желании учесть окна введите их количестово, если окна учитывать не надо, оставьте "
+        "значение \"0\".");
+    row("ComboBox_Window",
+        "Выберете размеры окон.\nЕсли необходимых размеров нет, введите свои значения "
+        "ниже.\nЕдиницы измерения — метры.");
+    row("CheckBox_WindowS", "Если у вас окна разных размеров, то введите их общую площадь.");
+    row("CSpinEdit_DoorCount",
+        "При желании учесть дверные проемы введите их количестово, если дверные проемы учитывать "
+        "не надо, оставьте значение \"0\".");
+    row("ComboBox_Door",
+        "Выберете размеры дверных проемов.\nЕсли необходимых размеров нет, введите свои значения "
+        "ниже.\nЕдиницы измерения — метры.");
+    row("CheckBox_DoorS", "Если у вас двери разных размеров, то введите их общую площадь.");
+}
+
+void TestWindowLayout::hints() {
+    QFETCH(QString, hint);
+    TWindowFixture f;
+    QCOMPARE(f.get(QTest::currentDataTag())->toolTip(), hint);
+    // No other control has a hint.
+    if (QByteArray(QTest::currentDataTag()) == "Edit_b") {
+        QStringList hinted;
+        for (QWidget* w : f.form().findChildren<QWidget*>()) {
+            if (!w->toolTip().isEmpty()) {
+                hinted << w->objectName();
+            }
+        }
+        QCOMPARE(hinted.size(), 19);
+    }
+}
+
+void TestWindowLayout::hintTiming() {
+    TWindowFixture f;
+    QCOMPARE(Application->HintPause, 250);
+    QCOMPARE(Application->HintHidePause, 5000);
+    THintController& hints = f.form().Hints();
+    QWidget* edit_b = f.get("Edit_b");
+    QWidget* edit_h = f.get("Edit_h");
+
+    QTest::mouseMove(edit_b, QPoint(10, 10));
+    QTRY_VERIFY(hints.pauseTimer().isActive() || hints.shownFor() == edit_b);
+    QCOMPARE(hints.pauseTimer().interval(), 250);
+    QTRY_COMPARE_WITH_TIMEOUT(hints.shownFor(), edit_b, 3000);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), edit_b->toolTip());
+    QVERIFY(QToolTip::text().contains(QLatin1Char('\n')));
+    QVERIFY(hints.hideTimer().isActive());
+    QCOMPARE(hints.hideTimer().interval(), 5000);
+
+    // On to another hinted control while the hint shows: at once.
+    QTest::mouseMove(edit_h, QPoint(10, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(hints.shownFor(), edit_h, 3000);
+    QCOMPARE(hints.pauseTimer().interval(), 0);
+    QCOMPARE(QToolTip::text(), edit_h->toolTip());
+}
+
+void TestWindowLayout::caption() {
+    TWindowFixture f;
+    // The test executable carries the build's version record, as the program does.
+    QCOMPARE(f.form().windowTitle(), QStringLiteral("Калькулятор расчета количества кирпича ") +
+                                         kSite.toUpper() + QStringLiteral(" версия 1.0.0.32"));
+    QVERIFY(kSite.toUpper() != kSite);
+}
+
+void TestWindowLayout::errorBoxText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Floating point overflow"
+                            << "Floating point overflow.";
+    QTest::newRow("cyrillic") << "Ошибка"
+                              << "Ошибка.";
+    QTest::newRow("digit") << "code 42"
+                           << "code 42.";
+    QTest::newRow("slash") << "a/"
+                           << "a/.";
+    QTest::newRow("point") << "Done."
+                           << "Done.";
+    QTest::newRow("bang") << "Stop!"
+                          << "Stop!";
+    QTest::newRow("paren") << "(x)"
+                           << "(x)";
+    QTest::newRow("blank") << "ends "
+                           << "ends ";
+    QTest::newRow("comma") << "a,"
+                           << "a,";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestWindowLayout::errorBoxText() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void TestWindowLayout::applicationTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/usr/bin/brickcalc"
+                           << "brickcalc";
+    QTest::newRow("upper") << "/opt/BRICKCALC"
+                           << "Brickcalc";
+    QTest::newRow("first dot") << "/x/Brick.Calc.exe"
+                               << "Brick";
+    QTest::newRow("mixed") << "/x/MyCalc.EXE"
+                           << "Mycalc";
+    QTest::newRow("cyrillic") << "/x/КИРПИЧ.bin"
+                              << "Кирпич";
+}
+
+void TestWindowLayout::applicationTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(TitleFromExecutable(path), title);
+}
+
+void TestWindowLayout::errorBoxShownAndWindowGoesOn() {
+    TWindowFixture f;
+    QCOMPARE(Application->Title, TitleFromExecutable(QCoreApplication::applicationFilePath()));
+    QLineEdit* edit_b = f.edit("Edit_b");
+    f.type(edit_b, QStringLiteral("2e4932"));
+    const TShownBox box = CaptureErrorBox([&] { QTest::keyClick(edit_b, Qt::Key_Return); });
+    QVERIFY(box.shown);
+    QCOMPARE(box.count, 1);
+    QCOMPARE(box.text, QStringLiteral("Floating point overflow."));
+    QCOMPARE(box.title, Application->Title);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(box.modal);
+    // The focus is back where it was, and the window goes on working.
+    QTRY_COMPARE(NamedFocus(), QStringLiteral("Edit_b"));
+    f.type(edit_b, QStringLiteral("7"));
+    QTest::keyClick(edit_b, Qt::Key_Return);
+    QCOMPARE(f.lines().size(), 27);
+}
+
+void TestWindowLayout::enterIsTheDefaultButton_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("edit") << "Edit_h";
+    QTest::newRow("count box") << "CSpinEdit_DoorCount";
+    QTest::newRow("closed list") << "ComboBox_Masonrymesh";
+    QTest::newRow("check box") << "CheckBox_FrontS";
+    QTest::newRow("calculate button") << "ButtonCalc";
+}
+
+void TestWindowLayout::enterIsTheDefaultButton() {
+    QFETCH(QString, control);
+    TWindowFixture f;
+    if (control == QLatin1String("CheckBox_FrontS")) {
+        f.type(f.spin("CSpinEdit_FrontCount"), QStringLiteral("1"));  // unfolds the group
+    }
+    QWidget* w = f.get(control.toLatin1().constData());
+    QVERIFY(w->isEnabled());
+    w->setFocus(Qt::TabFocusReason);
+    QVERIFY(QApplication::focusWidget() != nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!f.lines().isEmpty());
+    QCOMPARE(f.lines().first(), QStringLiteral("Периметр ограждающих конструкций: 30 м"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);  // the keypad's Enter too
+    QVERIFY(!f.lines().isEmpty());
+    // The focus stays where it was.
+    QCOMPARE(NamedFocus(), control);
+}
+
+void TestWindowLayout::enterOnPrintButtonPrints() {
+    // No printer is reachable in this test (see the CTest environment): the
+    // print command's failure shows that Enter clicked ButtonPrint, and the
+    // pane stays empty because the calculation did not run.
+    TWindowFixture f;
+    QWidget* print = f.get("ButtonPrint");
+    print->setFocus(Qt::TabFocusReason);
+    const TShownBox box = CaptureErrorBox([&] { QTest::keyClick(print, Qt::Key_Return); });
+    QVERIFY(box.shown);
+    QCOMPARE(box.text, QStringLiteral("There is no default printer currently selected."));
+    QVERIFY(f.lines().isEmpty());
+}
+
+void TestWindowLayout::enterInThePaneDoesNothing() {
+    TWindowFixture f;
+    f.clickCalc();
+    const QStringList before = f.lines();
+    QCOMPARE(before.size(), 27);
+    f.type(f.edit("Edit_b"), QStringLiteral("17"));
+    QWidget* pane = f.get("RichEdit");
+    pane->setFocus(Qt::TabFocusReason);
+    const TShownBox box = CaptureErrorBox([&] {
+        QTest::keyClick(pane, Qt::Key_Return);
+        QTest::keyClick(pane, Qt::Key_Enter);
+    });
+    QVERIFY(!box.shown);
+    QCOMPARE(f.lines(), before);
+}
+
+void TestWindowLayout::groupsCloseUpAndColumnScrolls() {
+    TWindowFixture f;
+    auto* column = f.get<TScrollBox>("ScrollBox1");
+    QWidget* front = f.get("GroupBox_Front");
+    QWidget* window = f.get("GroupBox_Window");
+    QWidget* door = f.get("GroupBox_Door");
+    QWidget* panel = f.get("Panel1");
+
+    f.type(f.spin("CSpinEdit_FrontCount"), QStringLiteral("2"));
+    QCOMPARE(front->height(), 125);
+    QCOMPARE(window->y(), 5 + 99 + 265 + 125);
+    QCOMPARE(panel->y(), 5 + 99 + 265 + 125 + 42 + 42);
+    QVERIFY(column->verticalBar()->isVisible());  // 611 is taller than the column
+    f.type(f.spin("CSpinEdit_WindowCount"), QStringLiteral("3"));
+    f.type(f.spin("CSpinEdit_DoorCount"), QStringLiteral("1"));
+    QCOMPARE(column->stackHeight(), 831);
+    QVERIFY(column->verticalBar()->isVisible());
+    for (QWidget* g : {f.get("GroupBox1"), f.get("GroupBox6"), front, window, door, panel}) {
+        QCOMPARE(g->width(), 462);
+    }
+
+    // Scrolling moves the content; a taller window removes the bar and the
+    // content returns to the top.
+    column->verticalBar()->setValue(100);
+    QCOMPARE(f.get("GroupBox1")->y(), 5 - 100);
+    f.form().resize(828, 900);
+    QTRY_VERIFY(!column->verticalBar()->isVisible());
+    QCOMPARE(f.get("GroupBox1")->y(), 5);
+    QCOMPARE(front->width(), 479);
+    QCOMPARE(column->height(), 900);
+
+    // Folding again closes the stack up.
+    f.type(f.spin("CSpinEdit_WindowCount"), QStringLiteral("0"));
+    QCOMPARE(window->height(), 42);
+    QCOMPARE(door->y(), 5 + 99 + 265 + 125 + 42);
+}
+
+void TestWindowLayout::foldedGroupHidesItsRows() {
+    TWindowFixture f;
+    QWidget* width = f.get("Edit_FrontWidth");
+    QWidget* count = f.get("CSpinEdit_FrontCount");
+    QVERIFY(width->visibleRegion().isEmpty());
+    QVERIFY(!count->visibleRegion().isEmpty());
+    f.type(f.spin("CSpinEdit_FrontCount"), QStringLiteral("1"));
+    QVERIFY(!width->visibleRegion().isEmpty());
+}
+
+void TestWindowLayout::widerWindowWidensOnlyThePane() {
+    TWindowFixture f;
+    f.form().resize(1200, 700);
+    QTRY_COMPARE(f.get("RichEdit")->width(), 1200 - 489 - 5);
+    QCOMPARE(f.get("ScrollBox1")->geometry(), QRect(0, 0, 489, 700));
+    QCOMPARE(f.get("ScrollBox2")->geometry(), QRect(489, 0, 711, 700));
+    QCOMPARE(f.get("RichEdit")->geometry(), QRect(0, 5, 706, 690));
+    QCOMPARE(f.get("GroupBox1")->width(), 479);
+}
+
+void TestWindowLayout::listsArePickOnly() {
+    TWindowFixture f;
+    auto* list = f.get<QComboBox>("ComboBox_Brick");
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(list, QStringLiteral("zz"));
+    QCOMPARE(list->count(), 7);
+    QVERIFY(list->findText(QStringLiteral("zz")) < 0);
+}
+
+void TestWindowLayout::paneIsReadOnlyAndWraps() {
+    TWindowFixture f;
+    auto* pane = f.get<QTextEdit>("RichEdit");
+    QVERIFY(pane->isReadOnly());
+    QCOMPARE(pane->lineWrapMode(), QTextEdit::WidgetWidth);
+    QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QVERIFY(!pane->verticalScrollBar()->isVisible());
+    f.clickCalc();
+    pane->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(pane, QStringLiteral("xyz"));
+    QCOMPARE(f.lines().size(), 27);
+    QVERIFY(!pane->toPlainText().contains(QStringLiteral("xyz")));
+    // 39 lines of 16 px text are taller than the pane: the bar shows.
+    f.type(f.spin("CSpinEdit_FrontCount"), QStringLiteral("1"));
+    f.type(f.spin("CSpinEdit_WindowCount"), QStringLiteral("1"));
+    f.type(f.spin("CSpinEdit_DoorCount"), QStringLiteral("1"));
+    f.clickCalc();
+    QCOMPARE(f.lines().size(), 39);
+    QTRY_VERIFY(pane->verticalScrollBar()->isVisible());
+}
+
+QTEST_MAIN(TestWindowLayout)
+#include "tst_window_layout.moc"

@@ -1,0 +1,109 @@
+// Helpers shared by the window tests: a fresh window per test, controls by
+// object name, and capturing the error box that a handler opens.
+#pragma once
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "ui/application.h"
+#include "ui/main_window.h"
+#include "ui/spin_edit.h"
+
+namespace brickcalc::testing {
+
+// What an error box showed before the test answered it.
+struct TShownBox {
+    bool shown = false;
+    int count = 0;
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool modal = false;
+};
+
+// Runs `action` and answers every message box it opens with OK, recording
+// the first one. The window stays usable afterwards, as after a real click.
+inline TShownBox CaptureErrorBox(const std::function<void()>& action) {
+    TShownBox box;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&box] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown == nullptr) {
+            return;
+        }
+        if (!box.shown) {
+            box.shown = true;
+            box.text = shown->text();
+            box.title = shown->windowTitle();
+            box.icon = shown->icon();
+            box.buttons = shown->standardButtons();
+            box.modal = shown->isModal();
+        }
+        ++box.count;
+        shown->button(QMessageBox::Ok) != nullptr ? shown->button(QMessageBox::Ok)->click()
+                                                  : shown->reject();
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return box;
+}
+
+// The application object and one window, as the program has them.
+class TWindowFixture {
+  public:
+    TWindowFixture() : app_(std::make_unique<TApplication>()) {
+        form_ = std::make_unique<TFormCalc>();
+        form_->show();
+        QTest::qWaitForWindowExposed(form_.get());
+    }
+    TFormCalc& form() { return *form_; }
+
+    template <typename T = QWidget>
+    T* get(const QByteArray& name) {
+        auto* w = form_->findChild<T*>(QString::fromLatin1(name));
+        if (w == nullptr) {
+            qFatal("no control %s", name.constData());
+        }
+        return w;
+    }
+    QLineEdit* edit(const QByteArray& name) { return get<QLineEdit>(name); }
+    TCSpinEdit* spin(const QByteArray& name) { return get<TCSpinEdit>(name); }
+
+    QStringList lines() { return form_->ReportLines(); }
+    void clickCalc() { QTest::mouseClick(get<QPushButton>("ButtonCalc"), Qt::LeftButton); }
+
+    // Types into an edit as a user does: focus, select all, type; letters
+    // outside ASCII arrive as text, as an input method delivers them.
+    void type(QWidget* w, const QString& text) {
+        w->setFocus(Qt::TabFocusReason);
+        QLineEdit* target = qobject_cast<QLineEdit*>(w);
+        if (auto* s = qobject_cast<TCSpinEdit*>(w)) {
+            target = s->editor();
+        }
+        target->selectAll();
+        for (const QChar ch : text) {
+            if (ch.unicode() < 128) {
+                QTest::keyClick(target, static_cast<char>(ch.unicode()));
+            } else {
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
+            }
+        }
+    }
+
+  private:
+    std::unique_ptr<TApplication> app_;
+    std::unique_ptr<TFormCalc> form_;
+};
+
+}  // namespace brickcalc::testing

@@ -1,0 +1,149 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <exception>
+#include <memory>
+
+#include "error_box.h"
+#include "main_window.h"
+#include "pictures.h"
+
+namespace brickcalc {
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication() : Title(TitleFromExecutable(QCoreApplication::applicationFilePath())) {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    if (Application == this) {
+        Application = nullptr;
+    }
+}
+
+void TApplication::ShowException(const QString& message) const {
+    ShowErrorBox(message, Title);
+}
+
+QString TitleFromExecutable(const QString& path) {
+    QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        name.truncate(dot);
+    }
+    if (name.size() > 1) {
+        name = name.left(1) + name.mid(1).toLower();
+    }
+    return name;
+}
+
+namespace {
+
+constexpr char kTahoma[] = "Tahoma";
+
+// Where Debian's fonts-wine puts its Tahoma; a machine without it falls back
+// to the default sans-serif face at the same sizes.
+constexpr const char* kTahomaFiles[] = {
+    "/usr/share/wine/fonts/tahoma.ttf",
+    "/usr/share/wine/fonts/tahomabd.ttf",
+};
+
+QString& FontFamily() {
+    static QString family;
+    return family;
+}
+
+// The layout is drawn for this style whatever the desktop prefers: the
+// drop-down lists open below the box with at most 8 items, and scroll bars
+// are 17 px wide, so a scroll bar narrows the column's groups to 462.
+class TFormStyle : public QProxyStyle {
+  public:
+    TFormStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_ScrollBarExtent) {
+            return 17;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QFont MakeFont(int pixelSize) {
+    QFont font(FontFamily());
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+}  // namespace
+
+void PrepareLook() {
+    static bool prepared = false;
+    if (prepared) {
+        return;
+    }
+    prepared = true;
+    const QStringList known = QFontDatabase::families();
+    if (!known.contains(QLatin1String(kTahoma))) {
+        for (const char* file : kTahomaFiles) {
+            if (QFileInfo::exists(QLatin1String(file))) {
+                QFontDatabase::addApplicationFont(QLatin1String(file));
+            }
+        }
+    }
+    FontFamily() = QFontDatabase::families().contains(QLatin1String(kTahoma))
+                       ? QString::fromLatin1(kTahoma)
+                       : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QApplication::setStyle(new TFormStyle);
+}
+
+QFont ControlFont() {
+    return MakeFont(11);
+}
+QFont PaneFont() {
+    return MakeFont(16);
+}
+
+QFont PanePrintFont() {
+    QFont font(FontFamily());
+    font.setPointSize(12);
+    return font;
+}
+
+int RunBrickCalc(const char* programName) {
+    // Qt sees the program name and nothing else: no argument can change what
+    // the program does.
+    char name[] = "brickcalc";
+    char* argv[] = {programName != nullptr ? const_cast<char*>(programName) : name, nullptr};
+    int argc = 1;
+    QApplication qt(argc, argv);
+    TApplication application;
+    try {
+        PrepareLook();
+        QApplication::setWindowIcon(ApplicationIcon());
+        application.MainFormOnTaskBar = true;
+        // Construction builds the window and runs its creation handler.
+        const auto form = std::make_unique<TFormCalc>();
+        form->show();
+        QApplication::exec();
+    } catch (const std::exception& e) {
+        application.ShowException(QString::fromUtf8(e.what()));
+    } catch (...) {
+        application.ShowException(QString());
+    }
+    return 0;
+}
+
+}  // namespace brickcalc

@@ -1,0 +1,64 @@
+// The application object and the program's start-up.
+//
+// `RunBrickCalc` is the whole life of the process: it makes the Qt application
+// from the program name alone (no argument reaches Qt), sets up the shared
+// look (fonts, style), builds the one window `TFormCalc` (whose creation
+// handler runs inside its construction), runs the event loop until the window
+// is closed and returns 0 whatever happened. `TApplication` carries the
+// settings the window and the error box read: the hint timing and the title
+// of every error box.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace brickcalc {
+
+class TApplication {
+  public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Hint timing in milliseconds; the values are those a fresh application
+    // has, and the window's creation handler sets its own.
+    int HintPause = 500;       // rest before a hint shows
+    int HintHidePause = 2500;  // how long a hint stays
+    int HintShortPause = 0;    // moving on to another control while a hint shows
+    bool ShowHint = true;
+    bool MainFormOnTaskBar = false;
+
+    // Title of every error box: the executable's file name without its
+    // directory, cut at its first ".", every character after the first in
+    // lower case.
+    QString Title;
+
+    // Shows a failure in the error box, modal over the active window.
+    void ShowException(const QString& message) const;
+};
+
+// The one application object while a `TApplication` exists (the program's, or
+// a test's); null otherwise.
+extern TApplication* Application;
+
+QString TitleFromExecutable(const QString& path);
+
+// Registers the Tahoma that fonts-wine ships (fontconfig does not scan its
+// folder) with this process, and sets the application style the layout is
+// drawn for. Safe to call more than once; needs a QApplication.
+void PrepareLook();
+
+// Tahoma, character height 11 (8 pt at 96 DPI): every control's font.
+QFont ControlFont();
+// Tahoma, character height 16 (12 pt): the result pane's font on screen.
+QFont PaneFont();
+// The pane's font for printing: Tahoma 12 pt.
+QFont PanePrintFont();
+
+// The program: returns 0 whenever it returns.
+int RunBrickCalc(const char* programName);
+
+}  // namespace brickcalc

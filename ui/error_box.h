@@ -1,0 +1,20 @@
+// The error box: the one way in which failures reach the user.
+//
+// A failure's message is shown in a modal message box with the error icon and
+// a single OK button, titled with the application's title. While it is open
+// the window takes no input; when it is closed, focus returns where it was.
+#pragma once
+
+#include <QString>
+
+namespace brickcalc {
+
+// The message as the box shows it: a "." is appended when the last
+// character's code is above that of "." — so ".", "!", ")" and a blank end
+// a message unchanged, and an empty message stays empty.
+QString ErrorBoxText(const QString& message);
+
+// Shows the box and returns when the user has closed it.
+void ShowErrorBox(const QString& message, const QString& title);
+
+}  // namespace brickcalc

@@ -1,0 +1,25 @@
+// The executable's version text, read from its own version record.
+//
+// The build places a version record in the standard Windows version-resource
+// layout (the bytes of a VS_VERSIONINFO block) into a named, non-allocated
+// section of the executable (see version_record.h). `GetVersionText` reads
+// that section back from the executable's file on every call and walks it as
+// the version-information interface would: the first translation entry gives
+// the string-table key (eight upper-case hex digits), then ProductName,
+// replaced by FileVersion when that exists. Every failure on the way gives the
+// empty text; nothing is reported. Texts are UTF-8.
+#pragma once
+
+#include <string>
+
+namespace brickcalc {
+
+// The version text of the running executable (the path the application
+// reports), e.g. "1.0.0.32"; empty when there is no readable record or no
+// application object yet.
+std::string GetVersionText();
+
+// The same for the executable at `path` (in the file system's encoding).
+std::string ReadVersionText(const std::string& path);
+
+}  // namespace brickcalc
