@@ -1,5 +1,6 @@
 #include "format.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -43,31 +44,23 @@ std::uint64_t DivideSmallQuotient(BigUInt& num, const BigUInt& den) {
 
 __extension__ typedef unsigned __int128 UInt128;
 
-constexpr std::uint64_t kPow10U64[] = {1ull,
-                                       10ull,
-                                       100ull,
-                                       1000ull,
-                                       10000ull,
-                                       100000ull,
-                                       1000000ull,
-                                       10000000ull,
-                                       100000000ull,
-                                       1000000000ull,
-                                       10000000000ull,
-                                       100000000000ull,
-                                       1000000000000ull,
-                                       10000000000000ull,
-                                       100000000000000ull,
-                                       1000000000000000ull,
-                                       10000000000000000ull,
-                                       100000000000000000ull,
-                                       1000000000000000000ull,
-                                       10000000000000000000ull};
+// 10^0 to 10^19, all that fit 64 bits.
+constexpr auto kPow10U64 = [] {
+    std::array<std::uint64_t, 20> t{};
+    std::uint64_t p = 1;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        t[i] = p;
+        if (i + 1 < t.size()) {
+            p *= 10;
+        }
+    }
+    return t;
+}();
 
 // Exact x * 10^s for x = m * 2^be, where the result is below 2^64.
 ScaledValue Scale(std::uint64_t m, int be, int s) {
     if (s >= 0 && s <= 19 && be < 0 && be > -128) {
-        // Every number a report shows lands here: the product fits 128 bits.
+        // From 0.01 to 2^64, most numbers of a report: the product fits 128 bits.
         const UInt128 n = static_cast<UInt128>(m) * kPow10U64[s];
         const int shift = -be;
         const UInt128 restMask = (static_cast<UInt128>(1) << (shift - 1)) - 1;

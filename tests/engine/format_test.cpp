@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{1.23456789012345e-200L, "1.23456789012345E-200"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    SpecialAndExtreme, FormatNumberTable,
+    InfinitiesNaNsAndExtremes, FormatNumberTable,
     ::testing::Values(FormatCase{std::numeric_limits<long double>::infinity(), "INF"},
                       FormatCase{-std::numeric_limits<long double>::infinity(), "-INF"},
                       FormatCase{std::numeric_limits<long double>::quiet_NaN(), "NAN"},
