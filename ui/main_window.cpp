@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 #include <algorithm>
@@ -205,7 +208,7 @@ class TPaneSink final : public TReportSink {
     TPaneSink& operator=(const TPaneSink&) = delete;
     ~TPaneSink() override {
         if (cleared_) {
-            pane_->setPlainText(lines_.join(QLatin1Char('\n')));
+            Replace(lines_.join(QLatin1Char('\n')));
         }
     }
 
@@ -216,6 +219,25 @@ class TPaneSink final : public TReportSink {
     void Add(std::string_view line) override { lines_.append(Q(line)); }
 
   private:
+    // What setPlainText leaves (the text, the caret at the start with no
+    // selection, the view at the top), but as one edit of the document.
+    // setPlainText empties the document first: a report taller than the pane
+    // then loses its scroll bar for a moment, is laid out at the full width,
+    // gets the bar back and is laid out a second time at the narrower width.
+    // One edit is laid out once, at the width the pane has.
+    void Replace(const QString& text) {
+        QTextDocument* document = pane_->document();
+        QTextCursor cursor(document);
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text, QTextCharFormat());
+        cursor.endEditBlock();
+        document->setModified(false);
+        cursor.movePosition(QTextCursor::Start);
+        pane_->setTextCursor(cursor);
+        pane_->verticalScrollBar()->setValue(pane_->verticalScrollBar()->minimum());
+    }
+
     QTextEdit* pane_;
     QStringList lines_;
     bool cleared_ = false;

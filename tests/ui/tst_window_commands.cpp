@@ -1,6 +1,8 @@
 // The calculate command and the site link, through the real window.
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QUrl>
 #include <clocale>
 #include <functional>
@@ -45,6 +47,7 @@ class TestWindowCommands : public QObject {
   private slots:
     void defaultsGiveTheReport();
     void secondClickReplacesTheReport();
+    void newReportStartsAtTheTop();
     void enterInAnEditAndACountBox();
     void countTypedOutsideTheRangeIsUsedAsTyped();
     void negativeCountHidesItsSection();
@@ -89,6 +92,29 @@ void TestWindowCommands::secondClickReplacesTheReport() {
     f.clickCalc();
     QCOMPARE(f.lines().size(), 27);
     QCOMPARE(f.lines(), first);
+}
+
+void TestWindowCommands::newReportStartsAtTheTop() {
+    TWindowFixture f;
+    f.enterFullExample();
+    f.clickCalc();
+    auto* pane = f.get<QTextEdit>("RichEdit");
+    QScrollBar* bar = pane->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QTextCursor selection(pane->document());
+    selection.movePosition(QTextCursor::End);
+    selection.movePosition(QTextCursor::PreviousBlock, QTextCursor::KeepAnchor, 3);
+    pane->setTextCursor(selection);
+    QVERIFY(pane->textCursor().hasSelection());
+
+    f.type(f.spin("CSpinEdit_DoorCount"), QStringLiteral("2"));
+    f.clickCalc();
+    QCOMPARE(f.lines().value(12), QStringLiteral("Площадь двери: 1.6 м2"));
+    QCOMPARE(f.lines().value(13), QStringLiteral("Общая площадь дверей: 3.2 м2"));
+    QVERIFY(!pane->textCursor().hasSelection());
+    QCOMPARE(pane->textCursor().position(), 0);
+    QCOMPARE(bar->value(), bar->minimum());
 }
 
 void TestWindowCommands::enterInAnEditAndACountBox() {
@@ -138,15 +164,7 @@ void TestWindowCommands::negativeCountHidesItsSection() {
 
 void TestWindowCommands::fullExampleMatchesTheEngine() {
     TWindowFixture f;
-    f.type(f.spin("CSpinEdit_FrontCount"), QStringLiteral("2"));
-    f.type(f.edit("Edit_FrontWidth"), QStringLiteral("3"));
-    f.type(f.edit("Edit_FrontLong"), QStringLiteral("2"));
-    f.type(f.spin("CSpinEdit_WindowCount"), QStringLiteral("4"));
-    f.type(f.edit("Edit_WindowWidth"), QStringLiteral("1,15"));
-    f.type(f.edit("Edit_WindowHeight"), QStringLiteral("1.90"));
-    f.type(f.spin("CSpinEdit_DoorCount"), QStringLiteral("1"));
-    f.type(f.edit("Edit_DoorWidth"), QStringLiteral("0.8"));
-    f.type(f.edit("Edit_DoorHeight"), QStringLiteral("2"));
+    f.enterFullExample();
     f.clickCalc();
     const QStringList lines = f.lines();
     QCOMPARE(lines.size(), 39);

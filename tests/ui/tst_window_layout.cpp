@@ -650,9 +650,7 @@ void TestWindowLayout::paneIsReadOnlyAndWraps() {
     QCOMPARE(f.lines().size(), 27);
     QVERIFY(!pane->toPlainText().contains(QStringLiteral("xyz")));
     // 39 lines of 16 px text are taller than the pane: the bar shows.
-    f.type(f.spin("CSpinEdit_FrontCount"), QStringLiteral("1"));
-    f.type(f.spin("CSpinEdit_WindowCount"), QStringLiteral("1"));
-    f.type(f.spin("CSpinEdit_DoorCount"), QStringLiteral("1"));
+    f.enterFullExample();
     f.clickCalc();
     QCOMPARE(f.lines().size(), 39);
     QTRY_VERIFY(pane->verticalScrollBar()->isVisible());

@@ -84,9 +84,7 @@ QStringList TestWindowPrint::PrintAndRead(TWindowFixture& f, int jobs, TShownBox
 
 void TestWindowPrint::printsThePane() {
     TWindowFixture f;
-    f.type(f.spin("CSpinEdit_FrontCount"), QStringLiteral("2"));
-    f.type(f.spin("CSpinEdit_WindowCount"), QStringLiteral("4"));
-    f.type(f.spin("CSpinEdit_DoorCount"), QStringLiteral("1"));
+    f.enterFullExample();
     f.clickCalc();
     const QStringList pane = f.lines();
     QCOMPARE(pane.size(), 39);
@@ -124,9 +122,7 @@ void TestWindowPrint::beforeAnyCalculationOneEmptyPage() {
 
 void TestWindowPrint::secondPrintWhileSpoolingAndCalculationMeanwhile() {
     TWindowFixture f;
-    f.type(f.spin("CSpinEdit_FrontCount"), QStringLiteral("2"));
-    f.type(f.spin("CSpinEdit_WindowCount"), QStringLiteral("4"));
-    f.type(f.spin("CSpinEdit_DoorCount"), QStringLiteral("1"));
+    f.enterFullExample();
     f.clickCalc();
     const QStringList snapshot = f.lines();
 

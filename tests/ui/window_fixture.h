@@ -80,6 +80,20 @@ class TWindowFixture {
     TCSpinEdit* spin(const QByteArray& name) { return get<TCSpinEdit>(name); }
 
     QStringList lines() { return form_->ReportLines(); }
+
+    // The 39-line example: two gables of 3 x 2 m, four windows of 1.15 x 1.90 m
+    // and one door of 0.8 x 2 m, typed as a user types them.
+    void enterFullExample() {
+        type(spin("CSpinEdit_FrontCount"), QStringLiteral("2"));
+        type(edit("Edit_FrontWidth"), QStringLiteral("3"));
+        type(edit("Edit_FrontLong"), QStringLiteral("2"));
+        type(spin("CSpinEdit_WindowCount"), QStringLiteral("4"));
+        type(edit("Edit_WindowWidth"), QStringLiteral("1,15"));
+        type(edit("Edit_WindowHeight"), QStringLiteral("1.90"));
+        type(spin("CSpinEdit_DoorCount"), QStringLiteral("1"));
+        type(edit("Edit_DoorWidth"), QStringLiteral("0.8"));
+        type(edit("Edit_DoorHeight"), QStringLiteral("2"));
+    }
     void clickCalc() { QTest::mouseClick(get<QPushButton>("ButtonCalc"), Qt::LeftButton); }
 
     // Types into an edit as a user does: focus, select all, type; letters

@@ -1,0 +1,71 @@
+// The end point of the start-up benchmarks: the first time the window is
+// exposed.
+//
+// Both start-up programs build their window, install `QuitAtFirstShow` on the
+// application and show the window; the filter lets the window's first
+// expose event through (so the window paints its first frame, as the user
+// would see it) and ends the event loop right after it. One run of either
+// program is therefore "process start to first show", taken the same way for
+// the product and for the bare Qt floor. `DescribeWidgets` prints the window's
+// widget mix, so that the floor can be kept at the product's count.
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QMap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+
+namespace brickcalc::bench {
+
+class TQuitAtFirstShow final : public QObject {
+  public:
+    explicit TQuitAtFirstShow(QWidget* window) : window_(window) {
+        qApp->installEventFilter(this);
+        // A window that never becomes exposed (no display, a broken platform)
+        // must fail the run rather than hang the measurement.
+        QTimer::singleShot(30000, qApp, [] {
+            std::fputs("window was not exposed within 30 s\n", stderr);
+            QCoreApplication::exit(1);
+        });
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && !done_ && window_ != nullptr &&
+            watched == window_->windowHandle() && window_->windowHandle()->isExposed()) {
+            done_ = true;
+            // exit() and not quit(): quit() would first ask every window to
+            // close, which is work neither program's user sees. The loop ends
+            // once this event has been delivered and painted.
+            QCoreApplication::exit(0);
+        }
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> window_;
+    bool done_ = false;
+};
+
+inline void DescribeWidgets(const QWidget& window) {
+    const QList<QWidget*> all = window.findChildren<QWidget*>();
+    QMap<QString, int> byClass;
+    for (const QWidget* w : all) {
+        ++byClass[QString::fromLatin1(w->metaObject()->className())];
+    }
+    std::printf("children %d\nsize %dx%d\n", static_cast<int>(all.size()), window.width(),
+                window.height());
+    for (auto it = byClass.cbegin(); it != byClass.cend(); ++it) {
+        std::printf("class %s %d\n", qPrintable(it.key()), it.value());
+    }
+    for (const QComboBox* list : window.findChildren<QComboBox*>()) {
+        std::printf("items %d\n", list->count());
+    }
+}
+
+}  // namespace brickcalc::bench
