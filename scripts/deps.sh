@@ -9,7 +9,7 @@ PACKAGES="
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   locales fonts-wine fontconfig
-  xvfb xauth xdotool xclip imagemagick
+  xvfb xauth xdotool xclip x11-utils openbox wmctrl imagemagick
   cups cups-client cups-ipp-utils printer-driver-cups-pdf poppler-utils
   hyperfine time
   dpkg-dev lintian appstream desktop-file-utils

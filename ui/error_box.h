@@ -3,6 +3,7 @@
 // A failure's message is shown in a modal message box with the error icon and
 // a single OK button, titled with the application's title. While it is open
 // the window takes no input; when it is closed, focus returns where it was.
+// Ctrl+C in the box copies its title, message and button as text.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,6 @@
 #include "hints.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
@@ -89,7 +90,9 @@ bool THintController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void THintController::pointerAt(QWidget* control, const QPoint& globalPos) {
-    if (control == nullptr || (Application != nullptr && !Application->ShowHint)) {
+    // No hint over an open drop-down: the pointer belongs to the list then.
+    if (control == nullptr || (Application != nullptr && !Application->ShowHint) ||
+        QApplication::activePopupWidget() != nullptr) {
         return;
     }
     pos_ = globalPos;
@@ -106,7 +109,8 @@ void THintController::pointerAt(QWidget* control, const QPoint& globalPos) {
 void THintController::showHint() {
     QWidget* control = pending_;
     pending_ = nullptr;
-    if (control == nullptr || control->toolTip().isEmpty()) {
+    if (control == nullptr || control->toolTip().isEmpty() ||
+        QApplication::activePopupWidget() != nullptr) {
         return;
     }
     const int hideAfter = Setting(&TApplication::HintHidePause, 2500);

@@ -17,7 +17,7 @@ class QLabel;
 namespace brickcalc {
 
 class TImageList {
-public:
+  public:
     TImageList() = default;
     explicit TImageList(QList<QImage> pictures);
 
@@ -27,7 +27,7 @@ public:
     // Clears the box and, for 0 <= index < count(), draws the picture into it.
     void Draw(int index, QLabel* box) const;
 
-private:
+  private:
     QList<QImage> pictures_;
 };
 

@@ -184,6 +184,11 @@ bool RunTool(const QString& program, const QStringList& args, QString* output, Q
         return false;
     }
     QProcess process;
+    // The tools' answers are read as English text, whatever the test's locale.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
     process.start(path, args);
     if (!process.waitForStarted(timeoutMs)) {
         SetError(error, program + " did not start: " + process.errorString());

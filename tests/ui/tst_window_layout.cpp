@@ -2,6 +2,7 @@
 // caption, the error box, the default button and the column's stacking.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -75,6 +76,7 @@ class TestWindowLayout : public QObject {
     void hints_data();
     void hints();
     void hintTiming();
+    void noHintOverAnOpenList();
     void caption();
     void errorBoxText_data();
     void errorBoxText();
@@ -433,6 +435,19 @@ void TestWindowLayout::hintTiming() {
     QCOMPARE(QToolTip::text(), edit_h->toolTip());
 }
 
+void TestWindowLayout::noHintOverAnOpenList() {
+    TWindowFixture f;
+    auto* list = f.get<QComboBox>("ComboBox_Brick");
+    list->showPopup();
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(list, &enter);
+    QVERIFY(!f.form().Hints().pauseTimer().isActive());
+    QTest::qWait(400);
+    QCOMPARE(f.form().Hints().shownFor(), nullptr);
+    list->hidePopup();
+}
+
 void TestWindowLayout::caption() {
     TWindowFixture f;
     // The test executable carries the build's version record, as the program does.
@@ -506,6 +521,11 @@ void TestWindowLayout::errorBoxShownAndWindowGoesOn() {
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(box.modal);
+    const QString rule(27, QLatin1Char('-'));
+    QCOMPARE(box.copied, QStringList({rule, Application->Title, rule,
+                                      QStringLiteral("Floating point overflow."), rule,
+                                      QStringLiteral("OK"), rule, QString()})
+                             .join(QLatin1Char('\n')));
     // The focus is back where it was, and the window goes on working.
     QTRY_COMPARE(NamedFocus(), QStringLiteral("Edit_b"));
     f.type(edit_b, QStringLiteral("7"));

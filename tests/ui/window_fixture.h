@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +28,7 @@ struct TShownBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     bool modal = false;
+    QString copied;  // what Ctrl+C in the box put on the clipboard
 };
 
 // Runs `action` and answers every message box it opens with OK, recording
@@ -47,6 +49,9 @@ inline TShownBox CaptureErrorBox(const std::function<void()>& action) {
             box.icon = shown->icon();
             box.buttons = shown->standardButtons();
             box.modal = shown->isModal();
+            QApplication::clipboard()->clear();
+            QTest::keyClick(shown, Qt::Key_C, Qt::ControlModifier);
+            box.copied = QApplication::clipboard()->text();
         }
         ++box.count;
         shown->button(QMessageBox::Ok) != nullptr ? shown->button(QMessageBox::Ok)->click()
@@ -64,7 +69,9 @@ class TWindowFixture {
     TWindowFixture() : app_(std::make_unique<TApplication>()) {
         form_ = std::make_unique<TFormCalc>();
         form_->show();
-        QTest::qWaitForWindowExposed(form_.get());
+        if (!QTest::qWaitForWindowExposed(form_.get())) {
+            qWarning("the window was not exposed");
+        }
     }
     TFormCalc& form() { return *form_; }
 

@@ -1,0 +1,117 @@
+# Installation (`cmake --install`) and the Debian package (`cpack`, or the
+# `package` target).
+#
+#   brickcalc, brickcalc-report          -> bin/
+#   packaging/brickcalc.desktop          -> share/applications/
+#   assets/brickcalc.svg, the built 16 px PNG (${BRICKCALC_ART_DIR})
+#                                        -> share/icons/hicolor/{scalable,16x16}/apps/
+#   packaging/metainfo.xml.in            -> share/metainfo/<id>.metainfo.xml
+#   packaging/*.1.in                     -> share/man/man1/*.1.gz
+#   packaging/copyright.in, changelog.in -> share/doc/brickcalc/
+#
+# The templates are filled in at configure time from the build settings (site,
+# maker, version) and compressed at build time, so an install copies finished
+# files only. Tahoma is not shipped: the program registers the face that
+# Debian's fonts-wine installs, and the package depends on it.
+
+include(GNUInstallDirs)
+
+# The site host without a leading "www.", as a mail domain and, reversed, as
+# the root of the AppStream id: www.marvolt.ru -> ru.marvolt.brickcalc.
+string(REGEX REPLACE "^www\\." "" brickcalc_site_domain "${BRICKCALC_SITE_ADDRESS}")
+string(REPLACE "." ";" brickcalc_domain_parts "${brickcalc_site_domain}")
+list(REVERSE brickcalc_domain_parts)
+list(JOIN brickcalc_domain_parts "." brickcalc_reverse_domain)
+string(TOLOWER "${brickcalc_reverse_domain}.brickcalc" BRICKCALC_APPSTREAM_ID)
+
+set(BRICKCALC_MAINTAINER "brickcalc developers <brickcalc@${brickcalc_site_domain}>" CACHE STRING
+    "Maintainer of the Debian package, as \"Name <address>\"")
+
+# The release these files describe; a new version gets a new date here.
+set(BRICKCALC_RELEASE_DATE "2026-12-16")
+set(BRICKCALC_CHANGELOG_DATE "Wed, 16 Dec 2026 12:00:00 +0000")
+
+set(brickcalc_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
+set(brickcalc_packaging_out ${PROJECT_BINARY_DIR}/packaging)
+set(brickcalc_metainfo ${brickcalc_packaging_out}/${BRICKCALC_APPSTREAM_ID}.metainfo.xml)
+
+configure_file(${brickcalc_packaging_dir}/metainfo.xml.in ${brickcalc_metainfo} @ONLY)
+configure_file(${brickcalc_packaging_dir}/copyright.in ${brickcalc_packaging_out}/copyright @ONLY)
+
+# Compressed the way Debian wants them: best compression, and no file name or
+# time stamp inside, so the same sources give the same bytes.
+find_program(BRICKCALC_GZIP gzip REQUIRED)
+set(brickcalc_compressed)
+foreach(template brickcalc.1 brickcalc-report.1 changelog)
+    set(plain ${brickcalc_packaging_out}/${template})
+    configure_file(${brickcalc_packaging_dir}/${template}.in ${plain} @ONLY)
+    add_custom_command(
+        OUTPUT ${plain}.gz
+        COMMAND ${BRICKCALC_GZIP} -9nkf ${plain}
+        DEPENDS ${plain}
+        COMMENT "Compressing ${template}"
+        VERBATIM)
+    list(APPEND brickcalc_compressed ${plain}.gz)
+endforeach()
+add_custom_target(brickcalc_packaging_docs ALL DEPENDS ${brickcalc_compressed})
+
+# --- What `cmake --install` puts in place --------------------------------------
+install(TARGETS brickcalc-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${brickcalc_packaging_out}/brickcalc-report.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(BRICKCALC_BUILD_UI)
+    install(TARGETS brickcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${brickcalc_packaging_out}/brickcalc.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${brickcalc_packaging_dir}/brickcalc.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${BRICKCALC_ART_DIR}/brickcalc.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/16x16/apps)
+    install(FILES ${PROJECT_SOURCE_DIR}/assets/brickcalc.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    install(FILES ${brickcalc_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
+
+# --- The Debian package -----------------------------------------------------------
+install(FILES ${brickcalc_packaging_out}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# A native package (no Debian revision in 1.0.0.32): its changelog is
+# changelog.gz, not changelog.Debian.gz.
+install(FILES ${brickcalc_packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME brickcalc)
+# All four parts: CPack would otherwise drop the tweak (.32).
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "${BRICKCALC_COMPANY_NAME}")
+set(CPACK_PACKAGE_CONTACT "${BRICKCALC_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "estimator of bricks, mortar and mesh for the walls of a building")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BRICKCALC_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://${BRICKCALC_SITE_ADDRESS}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's face; the program finds it where fonts-wine puts it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wine)
+# CPack writes the summary above this as the synopsis line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "A desktop estimator (all its texts are Russian) for the outer walls of a
+rectangular building. From the building's length, width and corner height,
+a standard or custom brick, the wall thickness, the mortar joint, the mesh
+step and any gables, windows and doors, it computes the wall areas, the
+number of bricks with their mass, volume and cost, the mortar volume and
+mass, the wall thickness, the number of rows, the length of masonry mesh and
+the load on the foundation. The report can be printed.
+.
+The package also holds brickcalc-report, which prints the same report on
+the command line for given control values.")
+
+include(CPack)

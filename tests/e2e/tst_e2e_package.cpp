@@ -1,0 +1,270 @@
+// The Debian package: built by CPack from this build tree into a folder of
+// the test's own, checked with lintian, dpkg-deb, desktop-file-validate and
+// appstreamcli, unpacked (never installed into the system), and its
+// programs run from the unpacked files: the report tool prints the default
+// report, and the window opens on Xvfb with its version in the caption,
+// read from the version record that survived stripping.
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+#include "engine/form_data.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/form_driver.h"
+
+using namespace brickcalc;
+using namespace brickcalc::e2e;
+
+namespace {
+
+const QString kBuildDir = QStringLiteral(BRICKCALC_E2E_BUILD_DIR);
+const QString kCpack = QStringLiteral(BRICKCALC_E2E_CPACK);
+const QString kSourceDir = QStringLiteral(BRICKCALC_E2E_SOURCE_DIR);
+const QString kVersion = QStringLiteral(BRICKCALC_E2E_VERSION);
+
+// The AppStream id is the site's host without "www.", reversed, and the
+// program's name: www.marvolt.ru gives ru.marvolt.brickcalc.
+QString AppStreamId(QString site) {
+    if (site.startsWith(QStringLiteral("www."))) {
+        site.remove(0, 4);
+    }
+    QStringList parts = site.toLower().split(QLatin1Char('.'));
+    std::reverse(parts.begin(), parts.end());
+    return parts.join(QLatin1Char('.')) + QStringLiteral(".brickcalc");
+}
+const QString kMetainfo = QStringLiteral("usr/share/metainfo/") +
+                          AppStreamId(QStringLiteral(BRICKCALC_E2E_SITE)) +
+                          QStringLiteral(".metainfo.xml");
+
+// Every file the package holds, and nothing else: no font above all, since
+// Tahoma comes from fonts-wine.
+const QStringList kFiles = {
+    QStringLiteral("usr/bin/brickcalc"),
+    QStringLiteral("usr/bin/brickcalc-report"),
+    QStringLiteral("usr/share/applications/brickcalc.desktop"),
+    QStringLiteral("usr/share/doc/brickcalc/changelog.gz"),
+    QStringLiteral("usr/share/doc/brickcalc/copyright"),
+    QStringLiteral("usr/share/icons/hicolor/16x16/apps/brickcalc.png"),
+    QStringLiteral("usr/share/icons/hicolor/scalable/apps/brickcalc.svg"),
+    QStringLiteral("usr/share/man/man1/brickcalc-report.1.gz"),
+    QStringLiteral("usr/share/man/man1/brickcalc.1.gz"),
+    kMetainfo,
+};
+
+QProcessEnvironment Plain() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return env;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestE2ePackage : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void lintianFindsNoError();
+    void controlFieldsAndDependencies();
+    void holdsExactlyItsFiles();
+    void desktopEntryMetainfoIconAndDocuments();
+    void binariesStrippedReportToolWorks();
+    void unpackedProgramShowsItsVersion();
+
+  private:
+    QString deb_;
+    QString root_;  // the unpacked package
+    QTemporaryDir dir_;
+};
+
+void TestE2ePackage::initTestCase() {
+    QVERIFY2(dir_.isValid(), qPrintable(dir_.errorString()));
+    QString architecture;
+    E2E_DO(Run(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}, Plain(),
+               &architecture, E2E_ERR));
+    const QString name =
+        QStringLiteral("brickcalc_%1_%2.deb").arg(kVersion, architecture.trimmed());
+
+    // CPack installs the build into a staging folder of its own, strips the
+    // programs and asks dpkg-shlibdeps for the libraries' packages.
+    QString out;
+    E2E_DO(
+        Run(kCpack,
+            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+             kBuildDir + QStringLiteral("/CPackConfig.cmake"), QStringLiteral("-B"), dir_.path()},
+            Plain(), &out, E2E_ERR, 300000));
+    deb_ = dir_.filePath(name);
+    QVERIFY2(QFile::exists(deb_),
+             qPrintable(QStringLiteral("no %1 after cpack: %2").arg(name, out)));
+
+    root_ = dir_.filePath(QStringLiteral("root"));
+    E2E_DO(Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, root_}, Plain(), nullptr,
+               E2E_ERR));
+}
+
+void TestE2ePackage::lintianFindsNoError() {
+    QString out;
+    QString error;
+    const bool passed = Run(QStringLiteral("lintian"),
+                            {QStringLiteral("--fail-on"), QStringLiteral("error"),
+                             QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_},
+                            Plain(), &out, &error, 300000);
+    // Warnings are shown, not failed on.
+    if (!out.trimmed().isEmpty()) {
+        qInfo("lintian:\n%s", qPrintable(out.trimmed()));
+    }
+    QVERIFY2(passed, qPrintable(error));
+    QVERIFY2(!out.contains(QStringLiteral("E: ")), qPrintable(out));
+}
+
+void TestE2ePackage::controlFieldsAndDependencies() {
+    const auto field = [this](const QString& name) {
+        QString out;
+        Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb_, name}, Plain(), &out);
+        return out.trimmed();
+    };
+    QCOMPARE(field(QStringLiteral("Package")), QStringLiteral("brickcalc"));
+    QCOMPARE(field(QStringLiteral("Version")), kVersion);
+    QCOMPARE(field(QStringLiteral("Section")), QStringLiteral("utils"));
+    QVERIFY(field(QStringLiteral("Maintainer")).contains(QLatin1Char('@')));
+    const QString description = field(QStringLiteral("Description"));
+    QVERIFY2(description.count(QLatin1Char('\n')) >= 2, qPrintable(description));
+
+    // The font by name, the libraries as dpkg-shlibdeps found them.
+    const QStringList depends = field(QStringLiteral("Depends")).split(QStringLiteral(", "));
+    const auto depends_on = [&depends](const QString& package) {
+        return std::any_of(depends.cbegin(), depends.cend(), [&](const QString& d) {
+            return d == package || d.startsWith(package + QStringLiteral(" ("));
+        });
+    };
+    for (const QString& package :
+         {QStringLiteral("fonts-wine"), QStringLiteral("libc6"), QStringLiteral("libstdc++6"),
+          QStringLiteral("libqt6core6"), QStringLiteral("libqt6gui6"),
+          QStringLiteral("libqt6widgets6"), QStringLiteral("libqt6printsupport6")}) {
+        QVERIFY2(depends_on(package), qPrintable(package + QStringLiteral(" not in ") +
+                                                 depends.join(QStringLiteral(", "))));
+    }
+}
+
+void TestE2ePackage::holdsExactlyItsFiles() {
+    QString listing;
+    E2E_DO(
+        Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb_}, Plain(), &listing, E2E_ERR));
+    QStringList files;
+    for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        // "-rwxr-xr-x root/root 305712 2026-12-16 00:40 ./usr/bin/brickcalc"
+        const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(columns.size() >= 6, qPrintable(line));
+        QCOMPARE(columns.at(1), QStringLiteral("root/root"));
+        if (columns.at(0).startsWith(QLatin1Char('d'))) {
+            QCOMPARE(columns.at(0), QStringLiteral("drwxr-xr-x"));
+            continue;
+        }
+        const QString path = columns.last().mid(2);  // without "./"
+        files << path;
+        const bool program = path.startsWith(QStringLiteral("usr/bin/"));
+        QCOMPARE(columns.at(0),
+                 program ? QStringLiteral("-rwxr-xr-x") : QStringLiteral("-rw-r--r--"));
+    }
+    files.sort();
+    QStringList expected = kFiles;
+    expected.sort();
+    QCOMPARE(files, expected);
+}
+
+void TestE2ePackage::desktopEntryMetainfoIconAndDocuments() {
+    const QString desktop = root_ + QStringLiteral("/usr/share/applications/brickcalc.desktop");
+    E2E_DO(Run(QStringLiteral("desktop-file-validate"), {desktop}, Plain(), nullptr, E2E_ERR));
+    const QStringList entry = QString::fromUtf8(ReadAll(desktop)).split(QLatin1Char('\n'));
+    for (const QString& line :
+         {QStringLiteral("Type=Application"), QStringLiteral("Name=Калькулятор кирпича"),
+          QStringLiteral("Exec=brickcalc"), QStringLiteral("Icon=brickcalc"),
+          QStringLiteral("Terminal=false"), QStringLiteral("Categories=Utility;Calculator;")}) {
+        QVERIFY2(entry.contains(line), qPrintable(line));
+    }
+    QVERIFY(std::any_of(entry.cbegin(), entry.cend(), [](const QString& l) {
+        return l.startsWith(QStringLiteral("Comment=Расчет"));
+    }));
+
+    E2E_DO(Run(QStringLiteral("appstreamcli"),
+               {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                root_ + QLatin1Char('/') + kMetainfo},
+               Plain(), nullptr, E2E_ERR));
+
+    QImageReader icon(root_ + QStringLiteral("/usr/share/icons/hicolor/16x16/apps/brickcalc.png"));
+    QCOMPARE(icon.size(), QSize(16, 16));
+    QCOMPARE(
+        ReadAll(root_ + QStringLiteral("/usr/share/icons/hicolor/scalable/apps/brickcalc.svg")),
+        ReadAll(kSourceDir + QStringLiteral("/assets/brickcalc.svg")));
+
+    const QString copyright =
+        QString::fromUtf8(ReadAll(root_ + QStringLiteral("/usr/share/doc/brickcalc/copyright")));
+    QVERIFY2(copyright.startsWith(QStringLiteral(
+                 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")),
+             qPrintable(copyright));
+    QVERIFY(copyright.contains(QStringLiteral("\nCopyright: 2026 brickcalc developers\n")));
+    QVERIFY(copyright.contains(QStringLiteral("\n All rights reserved.\n")));
+
+    QString changelog;
+    E2E_DO(Run(
+        QStringLiteral("gzip"),
+        {QStringLiteral("-dc"), root_ + QStringLiteral("/usr/share/doc/brickcalc/changelog.gz")},
+        Plain(), &changelog, E2E_ERR));
+    QVERIFY2(changelog.startsWith(QStringLiteral("brickcalc (%1) ").arg(kVersion)),
+             qPrintable(changelog));
+}
+
+void TestE2ePackage::binariesStrippedReportToolWorks() {
+    for (const QString& program :
+         {QStringLiteral("brickcalc"), QStringLiteral("brickcalc-report")}) {
+        QString sections;
+        E2E_DO(Run(QStringLiteral("readelf"),
+                   {QStringLiteral("-S"), QStringLiteral("--wide"),
+                    root_ + QStringLiteral("/usr/bin/") + program},
+                   Plain(), &sections, E2E_ERR));
+        QVERIFY2(!sections.contains(QStringLiteral(" .symtab ")), qPrintable(program));
+        QVERIFY2(!sections.contains(QStringLiteral(" .debug_info ")), qPrintable(program));
+        // The window's version record lives in a section of its own that
+        // stripping keeps; the caption check below reads it.
+        if (program == QStringLiteral("brickcalc")) {
+            QVERIFY2(sections.contains(QStringLiteral(" .versioninfo ")), qPrintable(sections));
+        }
+    }
+
+    QString report;
+    E2E_DO(Run(root_ + QStringLiteral("/usr/bin/brickcalc-report"), {}, Plain(), &report, E2E_ERR));
+    QStringList expected = ExpectedReport(FirstDisplayValues()).lines;
+    QCOMPARE(report, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+void TestE2ePackage::unpackedProgramShowsItsVersion() {
+    TXSession x;
+    QString why;
+    if (!x.start(&why)) {
+        QSKIP(qPrintable(NoXServer(why)));
+    }
+    QVERIFY2(x.startWindowManager(&why), qPrintable(why));
+
+    TProgram program(x);
+    QString id;
+    E2E_DO(program.start(root_ + QStringLiteral("/usr/bin/brickcalc"), ProgramEnvironment(x),
+                         E2E_ERR));
+    E2E_DO(program.waitForWindow(QStringLiteral(" версия "), &id, E2E_ERR));
+    const QString caption = x.windowName(id);
+    QVERIFY2(caption.endsWith(QStringLiteral(" версия ") + kVersion), qPrintable(caption));
+    QCOMPARE(caption, ExpectedCaption(QStringLiteral(BRICKCALC_E2E_SITE), kVersion));
+
+    E2E_DO(CloseAndExpectZero(x, program, id, E2E_ERR));
+}
+
+QTEST_GUILESS_MAIN(TestE2ePackage)
+#include "tst_e2e_package.moc"
