@@ -1,5 +1,7 @@
 #include "tests/e2e/x_session.h"
 
+#include "tests/ui/cups_fixture.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -101,39 +103,7 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int interv
 
 bool Run(const QString& program, const QStringList& args, const QProcessEnvironment& env,
          QString* output, QString* error, int timeoutMs) {
-    const QString path = FindTool(program);
-    if (path.isEmpty()) {
-        SetError(error, program + QStringLiteral(" is not installed"));
-        return false;
-    }
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(path, args);
-    if (!process.waitForStarted(timeoutMs)) {
-        SetError(error, program + QStringLiteral(" did not start: ") + process.errorString());
-        return false;
-    }
-    process.closeWriteChannel();
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        SetError(error,
-                 QStringLiteral("%1 %2 did not finish in time").arg(program, args.join(' ')));
-        return false;
-    }
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    if (output != nullptr) {
-        *output = out;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        SetError(error, QStringLiteral("%1 %2 failed (%3): %4%5")
-                            .arg(program, args.join(' '))
-                            .arg(process.exitCode())
-                            .arg(err, out));
-        return false;
-    }
-    return true;
+    return test::RunTool(program, args, env, output, error, timeoutMs);
 }
 
 // --- TXSession ----------------------------------------------------------------

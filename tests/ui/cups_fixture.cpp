@@ -126,7 +126,8 @@ const char kGetJobsTest[] = R"({
 QString FindProgram(const QString& name) {
     QString found = QStandardPaths::findExecutable(name);
     if (found.isEmpty()) {
-        found = QStandardPaths::findExecutable(name, {"/usr/sbin", "/sbin", "/usr/bin"});
+        found = QStandardPaths::findExecutable(
+            name, {"/usr/sbin", "/sbin", "/usr/bin", "/usr/local/bin", "/bin"});
     }
     return found;
 }
@@ -176,19 +177,15 @@ void SetError(QString* error, const QString& text) {
 
 }  // namespace
 
-bool RunTool(const QString& program, const QStringList& args, QString* output, QString* error,
-             int timeoutMs) {
+bool RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+             QString* output, QString* error, int timeoutMs) {
     const QString path = FindProgram(program);
     if (path.isEmpty()) {
         SetError(error, program + " is not installed");
         return false;
     }
     QProcess process;
-    // The tools' answers are read as English text, whatever the test's locale.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(env);
     process.start(path, args);
     if (!process.waitForStarted(timeoutMs)) {
         SetError(error, program + " did not start: " + process.errorString());
@@ -214,6 +211,15 @@ bool RunTool(const QString& program, const QStringList& args, QString* output, Q
         return false;
     }
     return true;
+}
+
+bool RunTool(const QString& program, const QStringList& args, QString* output, QString* error,
+             int timeoutMs) {
+    // The tools' answers are read as English text, whatever the test's locale.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    return RunTool(program, args, environment, output, error, timeoutMs);
 }
 
 TCupsFixture::TCupsFixture() = default;

@@ -86,7 +86,11 @@ class TCupsFixture {
     std::unique_ptr<QProcess> m_daemon;
 };
 
-// Runs a command-line tool; false when it cannot start, fails or times out.
+// Runs a command-line tool to its end in `env`; false when it cannot start,
+// fails or times out, with the reason (its output included) in `error`.
+bool RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+             QString* output, QString* error = nullptr, int timeoutMs = 60000);
+// The same in this process's environment under the C locale.
 bool RunTool(const QString& program, const QStringList& args, QString* output,
              QString* error = nullptr, int timeoutMs = 60000);
 
