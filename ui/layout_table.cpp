@@ -31,7 +31,7 @@ constexpr QRect ListAt(int y) {
     return {200, y, 102, 19};
 }
 
-const TControlSpec kLayout[] = {
+const TControlRow kLayout[] = {
     // Top-level division.
     {"ScrollBox1", K::ScrollBox, "", {0, 0, 489, 537}, "", 0, P::DockLeft},
     {"ScrollBox2", K::ScrollBox, "", {489, 0, 339, 537}, "", 1, P::FillClient},
@@ -215,7 +215,7 @@ const TControlSpec kLayout[] = {
     {"RichEdit", K::RichEdit, "ScrollBox2", {0, 5, 334, 527}, "", 0, P::FillClient},
 };
 
-constexpr THintSpec kHints[] = {
+constexpr THintRow kHints[] = {
     {"Edit_b",
      "Введите параметр длина строения (по наружной стороне стены).\nЕдиницы измерения — метры."},
     {"Edit_a",
@@ -266,20 +266,20 @@ constexpr THintSpec kHints[] = {
 
 }  // namespace
 
-std::span<const TControlSpec> FormLayout() {
+std::span<const TControlRow> FormLayout() {
     return kLayout;
 }
 
-const TControlSpec* FindControlSpec(std::string_view name) {
-    for (const TControlSpec& spec : kLayout) {
-        if (spec.name == name) {
-            return &spec;
+const TControlRow* FindControlRow(std::string_view name) {
+    for (const TControlRow& row : kLayout) {
+        if (row.name == name) {
+            return &row;
         }
     }
     return nullptr;
 }
 
-std::span<const THintSpec> FormHints() {
+std::span<const THintRow> FormHints() {
     return kHints;
 }
 

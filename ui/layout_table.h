@@ -38,7 +38,7 @@ enum class TPlacement {
     Stacked,     // docked to the top of its scroll box, one below the other
 };
 
-struct TControlSpec {
+struct TControlRow {
     std::string_view name;
     TControlKind kind;
     std::string_view parent;  // empty: the window itself
@@ -53,15 +53,15 @@ struct TControlSpec {
 };
 
 // All controls, parents first, in the order the window creates them.
-std::span<const TControlSpec> FormLayout();
-const TControlSpec* FindControlSpec(std::string_view name);
+std::span<const TControlRow> FormLayout();
+const TControlRow* FindControlRow(std::string_view name);
 
 // The hints the creation handler assigns: (control, text), in its order.
-struct THintSpec {
+struct THintRow {
     std::string_view control;
     std::string_view text;
 };
-std::span<const THintSpec> FormHints();
+std::span<const THintRow> FormHints();
 
 // Designed client size and outer position of the window.
 inline constexpr QSize kFormClientSize{828, 537};

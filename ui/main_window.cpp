@@ -99,10 +99,10 @@ bool TakesFocus(TControlKind kind) {
     }
 }
 
-QWidget* CreateControl(const TControlSpec& spec, QWidget* parent) {
-    const QString text = Q(spec.text);
+QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
+    const QString text = Q(row.text);
     QWidget* w = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
         case TControlKind::ScrollBox:
             w = new TScrollBox(parent);
             break;
@@ -138,11 +138,11 @@ QWidget* CreateControl(const TControlSpec& spec, QWidget* parent) {
             auto* list = new QComboBox(parent);
             list->setEditable(false);
             list->setMaxVisibleItems(8);
-            list->setItemDelegate(new TListItemDelegate(spec.itemHeight, list));
-            for (const std::string_view item : spec.items()) {
+            list->setItemDelegate(new TListItemDelegate(row.itemHeight, list));
+            for (const std::string_view item : row.items()) {
                 list->addItem(Q(item));
             }
-            list->setCurrentIndex(spec.itemIndex);
+            list->setCurrentIndex(row.itemIndex);
             w = list;
             break;
         }
@@ -185,11 +185,11 @@ QWidget* CreateControl(const TControlSpec& spec, QWidget* parent) {
             break;
         }
     }
-    w->setObjectName(Q(spec.name));
-    if (!spec.hint.empty()) {
-        w->setToolTip(Q(spec.hint));
+    w->setObjectName(Q(row.name));
+    if (!row.hint.empty()) {
+        w->setToolTip(Q(row.hint));
     }
-    QRect r = spec.rect;
+    QRect r = row.rect;
     if (r.width() == 0 && !text.isEmpty()) {
         // Sized to its text.
         r.setWidth(QFontMetrics(w->font()).horizontalAdvance(text));
@@ -288,13 +288,13 @@ TFormCalc::~TFormCalc() {
 
 void TFormCalc::BuildControls() {
     QHash<QString, QWidget*> built;
-    for (const TControlSpec& spec : FormLayout()) {
-        QWidget* parent = spec.parent.empty() ? this : built.value(Q(spec.parent));
-        QWidget* w = CreateControl(spec, parent);
-        built.insert(Q(spec.name), w);
-        if (spec.placement == TPlacement::Stacked) {
+    for (const TControlRow& row : FormLayout()) {
+        QWidget* parent = row.parent.empty() ? this : built.value(Q(row.parent));
+        QWidget* w = CreateControl(row, parent);
+        built.insert(Q(row.name), w);
+        if (row.placement == TPlacement::Stacked) {
             static_cast<TScrollBox*>(parent)->addStacked(w);
-        } else if (spec.placement == TPlacement::FillClient && parent != this) {
+        } else if (row.placement == TPlacement::FillClient && parent != this) {
             static_cast<TScrollBox*>(parent)->setFill(w);
         }
     }
@@ -352,19 +352,19 @@ void TFormCalc::SetTabOrder() {
     // tab order; Qt passes disabled controls by on its own.
     std::vector<QWidget*> chain;
     auto visit = [&chain, this](auto&& self, std::string_view parent) -> void {
-        std::vector<const TControlSpec*> children;
-        for (const TControlSpec& spec : FormLayout()) {
-            if (spec.parent == parent && spec.tabOrder >= 0) {
-                children.push_back(&spec);
+        std::vector<const TControlRow*> children;
+        for (const TControlRow& row : FormLayout()) {
+            if (row.parent == parent && row.tabOrder >= 0) {
+                children.push_back(&row);
             }
         }
         std::stable_sort(children.begin(), children.end(),
                          [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
-        for (const TControlSpec* spec : children) {
-            if (TakesFocus(spec->kind)) {
-                chain.push_back(findChild<QWidget*>(Q(spec->name)));
-            } else if (IsContainer(spec->kind)) {
-                self(self, spec->name);
+        for (const TControlRow* row : children) {
+            if (TakesFocus(row->kind)) {
+                chain.push_back(findChild<QWidget*>(Q(row->name)));
+            } else if (IsContainer(row->kind)) {
+                self(self, row->name);
             }
         }
     };
@@ -413,7 +413,7 @@ void TFormCalc::Guarded(THandler handler, QObject* sender) {
 
 void TFormCalc::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int columnWidth = FindControlSpec("ScrollBox1")->rect.width();
+    const int columnWidth = FindControlRow("ScrollBox1")->rect.width();
     ScrollBox1->setGeometry(0, 0, columnWidth, height());
     ScrollBox2->setGeometry(columnWidth, 0, std::max(0, width() - columnWidth), height());
 }
@@ -460,7 +460,7 @@ void TFormCalc::FormCreate(QObject* /*Sender*/) {
         Application->HintHidePause = 5000;
     }
 
-    for (const THintSpec& hint : FormHints()) {
+    for (const THintRow& hint : FormHints()) {
         findChild<QWidget*>(Q(hint.control))->setToolTip(Q(hint.text));
     }
 

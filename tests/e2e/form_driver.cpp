@@ -25,9 +25,9 @@ std::string_view View(const QString& name, QByteArray& storage) {
     return {storage.constData(), static_cast<std::size_t>(storage.size())};
 }
 
-const TControlSpec* Spec(const QString& name) {
+const TControlRow* Row(const QString& name) {
     QByteArray storage;
-    return FindControlSpec(View(name, storage));
+    return FindControlRow(View(name, storage));
 }
 
 QString Name(std::string_view name) {
@@ -75,33 +75,33 @@ void TFormDriver::setOpen(const QString& group, bool open) {
 }
 
 QRect TFormDriver::controlRect(const QString& name) const {
-    const TControlSpec* spec = Spec(name);
-    if (spec == nullptr) {
+    const TControlRow* row = Row(name);
+    if (row == nullptr) {
         qFatal("no control %s in the layout", qPrintable(name));
     }
-    QRect rect = spec->rect;
-    if (spec->placement == TPlacement::Stacked) {
+    QRect rect = row->rect;
+    if (row->placement == TPlacement::Stacked) {
         // Below the margin and every group stacked before it, as high as
         // its fold state makes it; as wide as the column inside its margins.
-        const TControlSpec* box = Spec(Name(spec->parent));
+        const TControlRow* box = Row(Name(row->parent));
         int y = kColumnMargin;
-        for (const TControlSpec& sibling : FormLayout()) {
-            if (sibling.parent != spec->parent || sibling.placement != TPlacement::Stacked) {
+        for (const TControlRow& sibling : FormLayout()) {
+            if (sibling.parent != row->parent || sibling.placement != TPlacement::Stacked) {
                 continue;
             }
             int height = sibling.rect.height();
             if (IsOptionalGroup(sibling.name) && !open_.contains(Name(sibling.name))) {
                 height = kFoldedHeight;
             }
-            if (sibling.name == spec->name) {
+            if (sibling.name == row->name) {
                 rect = QRect(kColumnMargin, y, box->rect.width() - 2 * kColumnMargin, height);
                 break;
             }
             y += height;
         }
     }
-    if (!spec->parent.empty()) {
-        rect.translate(controlRect(Name(spec->parent)).topLeft());
+    if (!row->parent.empty()) {
+        rect.translate(controlRect(Name(row->parent)).topLeft());
     }
     return rect;
 }
@@ -141,7 +141,7 @@ bool TFormDriver::click(const QString& name, QString* error) {
 bool TFormDriver::typeInto(const QString& name, const QString& text, QString* error) {
     const QRect r = controlRect(name);
     QPoint at(r.width() / 2, r.height() / 2);
-    if (Spec(name)->kind == TControlKind::SpinEdit) {
+    if (Row(name)->kind == TControlKind::SpinEdit) {
         at.setX((r.width() - kArrowWidth) / 2);  // the edit, not the arrows
     }
     return waitForNoPopup(error) && session_.click(screenPoint(name, at), error) &&
@@ -179,17 +179,17 @@ bool TFormDriver::waitForDropDown(const QString& list, TWindowInfo* dropDown,
 }
 
 bool TFormDriver::pickWithClick(const QString& list, int item, QString* error) {
-    const TControlSpec* spec = Spec(list);
+    const TControlRow* row = Row(list);
     TWindowInfo dropDown;
     if (!click(list, error) || !waitForDropDown(list, &dropDown, error)) {
         return false;
     }
     // The drop-down shows every item (none of the lists has more than 8);
     // what its height has beyond them is its frame, equal above and below.
-    const int count = static_cast<int>(spec->items().size());
-    const int frame = (dropDown.client.height() - count * spec->itemHeight) / 2;
+    const int count = static_cast<int>(row->items().size());
+    const int frame = (dropDown.client.height() - count * row->itemHeight) / 2;
     const QPoint at(dropDown.client.left() + dropDown.client.width() / 2,
-                    dropDown.client.top() + frame + item * spec->itemHeight + spec->itemHeight / 2);
+                    dropDown.client.top() + frame + item * row->itemHeight + row->itemHeight / 2);
     return session_.click(at, error) && waitForNoPopup(error);
 }
 

@@ -54,7 +54,7 @@ QString CaptionOf(QWidget* w) {
 // control of the layout (the count boxes' inner edit is not one).
 QString NamedFocus() {
     for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
-        if (FindControlSpec(w->objectName().toStdString()) != nullptr) {
+        if (FindControlRow(w->objectName().toStdString()) != nullptr) {
             return w->objectName();
         }
     }
