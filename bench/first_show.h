@@ -1,10 +1,10 @@
 // The end point of the start-up benchmarks: the first time the window is
 // exposed.
 //
-// Both start-up programs build their window, install `QuitAtFirstShow` on the
-// application and show the window; the filter lets the window's first
-// expose event through (so the window paints its first frame, as the user
-// would see it) and ends the event loop right after it. One run of either
+// `TQuitAtFirstShow` watches the application for the first expose event of
+// the window that `window` names; it lets that event through (so the window
+// paints its first frame, as the user would see it), optionally describes the
+// window, and ends the event loop right after it. One run of either start-up
 // program is therefore "process start to first show", taken the same way for
 // the product and for the bare Qt floor. `DescribeWidgets` prints the window's
 // widget mix, so that the floor can be kept at the product's count.
@@ -19,38 +19,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 namespace brickcalc::bench {
-
-class TQuitAtFirstShow final : public QObject {
-  public:
-    explicit TQuitAtFirstShow(QWidget* window) : window_(window) {
-        qApp->installEventFilter(this);
-        // A window that never becomes exposed (no display, a broken platform)
-        // must fail the run rather than hang the measurement.
-        QTimer::singleShot(30000, qApp, [] {
-            std::fputs("window was not exposed within 30 s\n", stderr);
-            QCoreApplication::exit(1);
-        });
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && !done_ && window_ != nullptr &&
-            watched == window_->windowHandle() && window_->windowHandle()->isExposed()) {
-            done_ = true;
-            // exit() and not quit(): quit() would first ask every window to
-            // close, which is work neither program's user sees. The loop ends
-            // once this event has been delivered and painted.
-            QCoreApplication::exit(0);
-        }
-        return false;
-    }
-
-  private:
-    QPointer<QWidget> window_;
-    bool done_ = false;
-};
 
 inline void DescribeWidgets(const QWidget& window) {
     const QList<QWidget*> all = window.findChildren<QWidget*>();
@@ -67,5 +39,46 @@ inline void DescribeWidgets(const QWidget& window) {
         std::printf("items %d\n", list->count());
     }
 }
+
+class TQuitAtFirstShow final : public QObject {
+  public:
+    // `window` is asked on every expose event: the product's window does not
+    // exist yet when the watch starts.
+    TQuitAtFirstShow(std::function<QWidget*()> window, bool describe)
+        : QObject(qApp), window_(std::move(window)), describe_(describe) {
+        qApp->installEventFilter(this);
+        // A window that never becomes exposed (no display, a broken platform)
+        // must fail the run rather than hang the measurement.
+        QTimer::singleShot(30000, this, [] {
+            std::fputs("window was not exposed within 30 s\n", stderr);
+            std::_Exit(1);
+        });
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Expose || done_) {
+            return false;
+        }
+        QWidget* window = window_();
+        if (window != nullptr && watched == window->windowHandle() &&
+            window->windowHandle()->isExposed()) {
+            done_ = true;
+            if (describe_) {
+                DescribeWidgets(*window);
+            }
+            // exit() and not quit(): quit() would first ask every window to
+            // close, which is work neither program's user sees. The loop ends
+            // once this event has been delivered and painted.
+            QCoreApplication::exit(0);
+        }
+        return false;
+    }
+
+  private:
+    std::function<QWidget*()> window_;
+    bool describe_;
+    bool done_ = false;
+};
 
 }  // namespace brickcalc::bench

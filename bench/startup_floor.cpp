@@ -176,11 +176,7 @@ int main(int argc, char** argv) {
     QApplication::setStyle(new TListBelowStyle);
     QWidget window;
     BuildWindow(window);
-    if (describe) {
-        brickcalc::bench::DescribeWidgets(window);
-        return 0;
-    }
-    brickcalc::bench::TQuitAtFirstShow quit(&window);
+    new brickcalc::bench::TQuitAtFirstShow([&window] { return &window; }, describe);
     window.show();
     return QApplication::exec();
 }

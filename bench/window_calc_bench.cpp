@@ -265,25 +265,24 @@ void BM_LayoutFloor(benchmark::State& state, TCase c) {
 }
 
 void Register() {
+    using TBench = void (*)(benchmark::State&, TCase);
+    const struct {
+        const char* name;
+        TBench bench;
+    } benches[] = {{"BM_Engine", BM_Engine},
+                   {"BM_Click", BM_Click},
+                   {"BM_ClickShown", BM_ClickShown},
+                   {"BM_LayoutFloor", BM_LayoutFloor}};
     const struct {
         const char* suffix;
         TCase c;
     } cases[] = {{"27", TCase::Defaults}, {"39", TCase::Openings}};
     for (const auto& k : cases) {
-        benchmark::RegisterBenchmark((std::string("BM_Engine") + k.suffix).c_str(), BM_Engine, k.c)
-            ->UseRealTime()
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("BM_Click") + k.suffix).c_str(), BM_Click, k.c)
-            ->UseRealTime()
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("BM_ClickShown") + k.suffix).c_str(),
-                                     BM_ClickShown, k.c)
-            ->UseRealTime()
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("BM_LayoutFloor") + k.suffix).c_str(),
-                                     BM_LayoutFloor, k.c)
-            ->UseRealTime()
-            ->Unit(benchmark::kMicrosecond);
+        for (const auto& b : benches) {
+            benchmark::RegisterBenchmark((std::string(b.name) + k.suffix).c_str(), b.bench, k.c)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
 }
 
@@ -298,7 +297,6 @@ int main(int argc, char** argv) {
     int qtArgc = 3;
     QApplication qt(qtArgc, qtArgv);
     TApplication application;
-    PrepareLook();
 
     Register();
     benchmark::Initialize(&argc, argv);

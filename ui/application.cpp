@@ -95,15 +95,14 @@ void PrepareLook() {
         return;
     }
     prepared = true;
-    const QStringList known = QFontDatabase::families();
-    if (!known.contains(QLatin1String(kTahoma))) {
-        for (const char* file : kTahomaFiles) {
-            if (QFileInfo::exists(QLatin1String(file))) {
-                QFontDatabase::addApplicationFont(QLatin1String(file));
-            }
+    // Registering a face that fontconfig also knows does no harm, and asking
+    // once afterwards spares a second scan of every family on the machine.
+    for (const char* file : kTahomaFiles) {
+        if (QFileInfo::exists(QLatin1String(file))) {
+            QFontDatabase::addApplicationFont(QLatin1String(file));
         }
     }
-    FontFamily() = QFontDatabase::families().contains(QLatin1String(kTahoma))
+    FontFamily() = QFontDatabase::hasFamily(QLatin1String(kTahoma))
                        ? QString::fromLatin1(kTahoma)
                        : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     QApplication::setStyle(new TFormStyle);
@@ -131,7 +130,6 @@ int RunBrickCalc(const char* programName) {
     QApplication qt(argc, argv);
     TApplication application;
     try {
-        PrepareLook();
         QApplication::setWindowIcon(ApplicationIcon());
         application.MainFormOnTaskBar = true;
         // Construction builds the window and runs its creation handler.

@@ -1,12 +1,11 @@
 // The application object and the program's start-up.
 //
 // `RunBrickCalc` is the whole life of the process: it makes the Qt application
-// from the program name alone (no argument reaches Qt), sets up the shared
-// look (fonts, style), builds the one window `TFormCalc` (whose creation
-// handler runs inside its construction), runs the event loop until the window
-// is closed and returns 0 whatever happened. `TApplication` carries the
-// settings the window and the error box read: the hint timing and the title
-// of every error box.
+// from the program name alone (no argument reaches Qt), builds the one window
+// `TFormCalc` (whose look and creation handler come with its construction),
+// runs the event loop until the window is closed and returns 0 whatever
+// happened. `TApplication` carries the settings the window and the error box
+// read: the hint timing and the title of every error box.
 #pragma once
 
 #include <QFont>
@@ -48,7 +47,8 @@ QString TitleFromExecutable(const QString& path);
 
 // Registers the Tahoma that fonts-wine ships (fontconfig does not scan its
 // folder) with this process, and sets the application style the layout is
-// drawn for. Safe to call more than once; needs a QApplication.
+// drawn for. The window does it when it is built, so that a window made by a
+// test looks as the program's does; later calls do nothing.
 void PrepareLook();
 
 // Tahoma, character height 11 (8 pt at 96 DPI): every control's font.

@@ -33,8 +33,8 @@ constexpr QRect ListAt(int y) {
 
 const TControlRow kLayout[] = {
     // Top-level division.
-    {"ScrollBox1", K::ScrollBox, "", {0, 0, 489, 537}, "", 0, P::DockLeft},
-    {"ScrollBox2", K::ScrollBox, "", {489, 0, 339, 537}, "", 1, P::FillClient},
+    {"ScrollBox1", K::ScrollBox, "", {0, 0, kColumnWidth, 537}, "", 0, P::DockLeft},
+    {"ScrollBox2", K::ScrollBox, "", {kColumnWidth, 0, 339, 537}, "", 1, P::FillClient},
 
     // The column's stack.
     {"GroupBox1",

@@ -67,7 +67,9 @@ std::span<const THintRow> FormHints();
 inline constexpr QSize kFormClientSize{828, 537};
 inline constexpr QPoint kFormPosition{549, 309};
 
-// Inner margins of the two scroll boxes.
+// The left column's width, which it keeps when the window is resized, and the
+// inner margins of the two scroll boxes.
+inline constexpr int kColumnWidth = 489;
 inline constexpr int kColumnMargin = 5;
 
 // Heights of the optional groups.

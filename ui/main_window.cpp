@@ -265,8 +265,7 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     hints_ = std::make_unique<THintController>();
     printer_ = std::make_unique<TPanePrinter>();
 
-    BuildControls();
-    SetTabOrder();
+    SetTabOrder(BuildControls());
     BindEvents();
     hints_->watch(this);
     qApp->installEventFilter(this);
@@ -286,7 +285,7 @@ TFormCalc::~TFormCalc() {
     }
 }
 
-void TFormCalc::BuildControls() {
+QHash<QString, QWidget*> TFormCalc::BuildControls() {
     QHash<QString, QWidget*> built;
     for (const TControlRow& row : FormLayout()) {
         QWidget* parent = row.parent.empty() ? this : built.value(Q(row.parent));
@@ -345,13 +344,14 @@ void TFormCalc::BuildControls() {
 
     ScrollBox1->setMargins(QMargins(kColumnMargin, kColumnMargin, kColumnMargin, kColumnMargin));
     ScrollBox2->setMargins(QMargins(0, kColumnMargin, kColumnMargin, kColumnMargin));
+    return built;
 }
 
-void TFormCalc::SetTabOrder() {
+void TFormCalc::SetTabOrder(const QHash<QString, QWidget*>& controls) {
     // Depth first through the containers, each parent's children by their
     // tab order; Qt passes disabled controls by on its own.
     std::vector<QWidget*> chain;
-    auto visit = [&chain, this](auto&& self, std::string_view parent) -> void {
+    auto visit = [&chain, &controls](auto&& self, std::string_view parent) -> void {
         std::vector<const TControlRow*> children;
         for (const TControlRow& row : FormLayout()) {
             if (row.parent == parent && row.tabOrder >= 0) {
@@ -362,7 +362,7 @@ void TFormCalc::SetTabOrder() {
                          [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
         for (const TControlRow* row : children) {
             if (TakesFocus(row->kind)) {
-                chain.push_back(findChild<QWidget*>(Q(row->name)));
+                chain.push_back(controls.value(Q(row->name)));
             } else if (IsContainer(row->kind)) {
                 self(self, row->name);
             }
@@ -413,9 +413,8 @@ void TFormCalc::Guarded(THandler handler, QObject* sender) {
 
 void TFormCalc::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int columnWidth = FindControlRow("ScrollBox1")->rect.width();
-    ScrollBox1->setGeometry(0, 0, columnWidth, height());
-    ScrollBox2->setGeometry(columnWidth, 0, std::max(0, width() - columnWidth), height());
+    ScrollBox1->setGeometry(0, 0, kColumnWidth, height());
+    ScrollBox2->setGeometry(kColumnWidth, 0, std::max(0, width() - kColumnWidth), height());
 }
 
 bool TFormCalc::eventFilter(QObject* watched, QEvent* event) {

@@ -16,6 +16,7 @@
 // handler `FormCreate`, which brings the window into its first-display state.
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 #include <memory>
 
@@ -88,9 +89,10 @@ class TFormCalc : public QWidget {
   private:
     using THandler = void (TFormCalc::*)(QObject*);
 
-    void BuildControls();
+    // Creates every control of the layout table; returns them by name.
+    QHash<QString, QWidget*> BuildControls();
     void BindEvents();
-    void SetTabOrder();
+    void SetTabOrder(const QHash<QString, QWidget*>& controls);
     // Runs a handler; an exception leaving it is shown in the error box.
     void Guarded(THandler handler, QObject* sender);
     void SetGroupHeight(QGroupBox* group, int height);
