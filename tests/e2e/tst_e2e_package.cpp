@@ -89,35 +89,35 @@ class TestE2ePackage : public QObject {
 void TestE2ePackage::initTestCase() {
     QVERIFY2(dir_.isValid(), qPrintable(dir_.errorString()));
     QString architecture;
-    E2E_DO(Run(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}, Plain(),
-               &architecture, E2E_ERR));
+    E2E_DO(RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}, Plain(),
+                   &architecture, E2E_ERR));
     const QString name =
         QStringLiteral("brickcalc_%1_%2.deb").arg(kVersion, architecture.trimmed());
 
     // CPack installs the build into a staging folder of its own, strips the
     // programs and asks dpkg-shlibdeps for the libraries' packages.
     QString out;
-    E2E_DO(
-        Run(kCpack,
-            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-             kBuildDir + QStringLiteral("/CPackConfig.cmake"), QStringLiteral("-B"), dir_.path()},
-            Plain(), &out, E2E_ERR, 300000));
+    E2E_DO(RunTool(
+        kCpack,
+        {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+         kBuildDir + QStringLiteral("/CPackConfig.cmake"), QStringLiteral("-B"), dir_.path()},
+        Plain(), &out, E2E_ERR, 300000));
     deb_ = dir_.filePath(name);
     QVERIFY2(QFile::exists(deb_),
              qPrintable(QStringLiteral("no %1 after cpack: %2").arg(name, out)));
 
     root_ = dir_.filePath(QStringLiteral("root"));
-    E2E_DO(Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, root_}, Plain(), nullptr,
-               E2E_ERR));
+    E2E_DO(RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, root_}, Plain(),
+                   nullptr, E2E_ERR));
 }
 
 void TestE2ePackage::lintianFindsNoError() {
     QString out;
     QString error;
-    const bool passed = Run(QStringLiteral("lintian"),
-                            {QStringLiteral("--fail-on"), QStringLiteral("error"),
-                             QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_},
-                            Plain(), &out, &error, 300000);
+    const bool passed = RunTool(QStringLiteral("lintian"),
+                                {QStringLiteral("--fail-on"), QStringLiteral("error"),
+                                 QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb_},
+                                Plain(), &out, &error, 300000);
     // Warnings are shown, not failed on.
     if (!out.trimmed().isEmpty()) {
         qInfo("lintian:\n%s", qPrintable(out.trimmed()));
@@ -129,7 +129,7 @@ void TestE2ePackage::lintianFindsNoError() {
 void TestE2ePackage::controlFieldsAndDependencies() {
     const auto field = [this](const QString& name) {
         QString out;
-        Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb_, name}, Plain(), &out);
+        RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb_, name}, Plain(), &out);
         return out.trimmed();
     };
     QCOMPARE(field(QStringLiteral("Package")), QStringLiteral("brickcalc"));
@@ -157,8 +157,8 @@ void TestE2ePackage::controlFieldsAndDependencies() {
 
 void TestE2ePackage::holdsExactlyItsFiles() {
     QString listing;
-    E2E_DO(
-        Run(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb_}, Plain(), &listing, E2E_ERR));
+    E2E_DO(RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb_}, Plain(), &listing,
+                   E2E_ERR));
     QStringList files;
     for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         // "-rwxr-xr-x root/root 305712 2026-12-16 00:40 ./usr/bin/brickcalc"
@@ -183,7 +183,7 @@ void TestE2ePackage::holdsExactlyItsFiles() {
 
 void TestE2ePackage::desktopEntryMetainfoIconAndDocuments() {
     const QString desktop = root_ + QStringLiteral("/usr/share/applications/brickcalc.desktop");
-    E2E_DO(Run(QStringLiteral("desktop-file-validate"), {desktop}, Plain(), nullptr, E2E_ERR));
+    E2E_DO(RunTool(QStringLiteral("desktop-file-validate"), {desktop}, Plain(), nullptr, E2E_ERR));
     const QStringList entry = QString::fromUtf8(ReadAll(desktop)).split(QLatin1Char('\n'));
     for (const QString& line :
          {QStringLiteral("Type=Application"), QStringLiteral("Name=Калькулятор кирпича"),
@@ -195,10 +195,10 @@ void TestE2ePackage::desktopEntryMetainfoIconAndDocuments() {
         return l.startsWith(QStringLiteral("Comment=Расчет"));
     }));
 
-    E2E_DO(Run(QStringLiteral("appstreamcli"),
-               {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                root_ + QLatin1Char('/') + kMetainfo},
-               Plain(), nullptr, E2E_ERR));
+    E2E_DO(RunTool(QStringLiteral("appstreamcli"),
+                   {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                    root_ + QLatin1Char('/') + kMetainfo},
+                   Plain(), nullptr, E2E_ERR));
 
     QImageReader icon(root_ + QStringLiteral("/usr/share/icons/hicolor/16x16/apps/brickcalc.png"));
     QCOMPARE(icon.size(), QSize(16, 16));
@@ -215,7 +215,7 @@ void TestE2ePackage::desktopEntryMetainfoIconAndDocuments() {
     QVERIFY(copyright.contains(QStringLiteral("\n All rights reserved.\n")));
 
     QString changelog;
-    E2E_DO(Run(
+    E2E_DO(RunTool(
         QStringLiteral("gzip"),
         {QStringLiteral("-dc"), root_ + QStringLiteral("/usr/share/doc/brickcalc/changelog.gz")},
         Plain(), &changelog, E2E_ERR));
@@ -227,10 +227,10 @@ void TestE2ePackage::binariesStrippedReportToolWorks() {
     for (const QString& program :
          {QStringLiteral("brickcalc"), QStringLiteral("brickcalc-report")}) {
         QString sections;
-        E2E_DO(Run(QStringLiteral("readelf"),
-                   {QStringLiteral("-S"), QStringLiteral("--wide"),
-                    root_ + QStringLiteral("/usr/bin/") + program},
-                   Plain(), &sections, E2E_ERR));
+        E2E_DO(RunTool(QStringLiteral("readelf"),
+                       {QStringLiteral("-S"), QStringLiteral("--wide"),
+                        root_ + QStringLiteral("/usr/bin/") + program},
+                       Plain(), &sections, E2E_ERR));
         QVERIFY2(!sections.contains(QStringLiteral(" .symtab ")), qPrintable(program));
         QVERIFY2(!sections.contains(QStringLiteral(" .debug_info ")), qPrintable(program));
         // The window's version record lives in a section of its own that
@@ -241,7 +241,8 @@ void TestE2ePackage::binariesStrippedReportToolWorks() {
     }
 
     QString report;
-    E2E_DO(Run(root_ + QStringLiteral("/usr/bin/brickcalc-report"), {}, Plain(), &report, E2E_ERR));
+    E2E_DO(RunTool(root_ + QStringLiteral("/usr/bin/brickcalc-report"), {}, Plain(), &report,
+                   E2E_ERR));
     QStringList expected = ExpectedReport(FirstDisplayValues()).lines;
     QCOMPARE(report, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }

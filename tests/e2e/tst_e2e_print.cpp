@@ -12,6 +12,7 @@
 using namespace brickcalc;
 using namespace brickcalc::e2e;
 using brickcalc::test::PdfInfo;
+using brickcalc::test::NoSchedulerSkip;
 using brickcalc::test::PdfText;
 using brickcalc::test::TCupsFixture;
 using brickcalc::test::TQueuedJob;
@@ -46,7 +47,7 @@ void TestE2ePrint::initTestCase() {
     QString why;
     // The scheduler first: the program started later inherits its address.
     if (!cups_.start(&why)) {
-        QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler, printing not tested: ") + why));
+        QSKIP(qPrintable(NoSchedulerSkip(why)));
     }
     QVERIFY2(cups_.addQueue(kQueue, &why), qPrintable(why));
     QVERIFY2(cups_.setDefault(kQueue, &why), qPrintable(why));

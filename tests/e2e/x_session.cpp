@@ -1,6 +1,6 @@
 #include "tests/e2e/x_session.h"
 
-#include "tests/ui/cups_fixture.h"
+#include "tests/support/tools.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -10,50 +10,16 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <signal.h>
-#include <sys/prctl.h>
-
 namespace brickcalc::e2e {
+
+using test::RunTool;
+using test::SetError;
 
 namespace {
 
 // Where the pointer rests between actions: the screen's corner, outside
 // every window, where no control can show a hint.
 constexpr QPoint kParking{0, 0};
-
-QString FindTool(const QString& name) {
-    QString found = QStandardPaths::findExecutable(name);
-    if (found.isEmpty()) {
-        found = QStandardPaths::findExecutable(name, {"/usr/bin", "/usr/local/bin", "/bin"});
-    }
-    return found;
-}
-
-void SetError(QString* error, const QString& text) {
-    if (error != nullptr) {
-        *error = text;
-    }
-}
-
-// Children end with the test: a crashed check must not leave an X server,
-// a window manager or the program behind.
-void EndWithParent() {
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-}
-
-void Stop(std::unique_ptr<QProcess>& process) {
-    if (!process) {
-        return;
-    }
-    if (process->state() != QProcess::NotRunning) {
-        process->terminate();
-        if (!process->waitForFinished(10000)) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
-    }
-    process.reset();
-}
 
 QString ReadFile(const QString& path) {
     QFile file(path);
@@ -101,11 +67,6 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int interv
     }
 }
 
-bool Run(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-         QString* output, QString* error, int timeoutMs) {
-    return test::RunTool(program, args, env, output, error, timeoutMs);
-}
-
 // --- TXSession ----------------------------------------------------------------
 
 TXSession::TXSession() = default;
@@ -120,7 +81,7 @@ QString TXSession::path(const QString& name) const {
 
 bool TXSession::start(QString* whyNot, QSize screenSize) {
     stop();
-    const QString xvfb = FindTool(QStringLiteral("Xvfb"));
+    const QString xvfb = test::FindProgram(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
         SetError(whyNot, QStringLiteral("Xvfb is not installed"));
         return false;
@@ -143,17 +104,17 @@ bool TXSession::start(QString* whyNot, QSize screenSize) {
     const QString hex = QString::fromLatin1(cookie.toHex());
     QString error;
     const QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
-    if (!Run(QStringLiteral("xauth"),
-             {QStringLiteral("-f"), path(QStringLiteral("server.auth")), QStringLiteral("add"),
-              QStringLiteral(":0"), QStringLiteral("MIT-MAGIC-COOKIE-1"), hex},
-             plain, nullptr, &error)) {
+    if (!RunTool(QStringLiteral("xauth"),
+                 {QStringLiteral("-f"), path(QStringLiteral("server.auth")), QStringLiteral("add"),
+                  QStringLiteral(":0"), QStringLiteral("MIT-MAGIC-COOKIE-1"), hex},
+                 plain, nullptr, &error)) {
         SetError(whyNot, QStringLiteral("cannot write the X cookie: ") + error);
         return false;
     }
 
     server_ = std::make_unique<QProcess>();
     server_->setStandardErrorFile(path(QStringLiteral("xvfb.log")));
-    server_->setChildProcessModifier(EndWithParent);
+    server_->setChildProcessModifier(test::EndWithParent);
     server_->start(
         xvfb,
         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-auth"),
@@ -171,7 +132,7 @@ bool TXSession::start(QString* whyNot, QSize screenSize) {
     while (!number.contains('\n')) {
         if (server_->state() != QProcess::Running || deadline.hasExpired()) {
             SetError(whyNot, QStringLiteral("Xvfb did not come up: ") + logs());
-            Stop(server_);
+            test::StopProcess(server_);
             return false;
         }
         server_->waitForReadyRead(100);
@@ -179,10 +140,10 @@ bool TXSession::start(QString* whyNot, QSize screenSize) {
     }
     display_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
 
-    if (!Run(QStringLiteral("xauth"),
-             {QStringLiteral("-f"), path(QStringLiteral("client.auth")), QStringLiteral("add"),
-              display_, QStringLiteral("MIT-MAGIC-COOKIE-1"), hex},
-             plain, nullptr, &error)) {
+    if (!RunTool(QStringLiteral("xauth"),
+                 {QStringLiteral("-f"), path(QStringLiteral("client.auth")), QStringLiteral("add"),
+                  display_, QStringLiteral("MIT-MAGIC-COOKIE-1"), hex},
+                 plain, nullptr, &error)) {
         SetError(whyNot, QStringLiteral("cannot write the client's X cookie: ") + error);
         stop();
         return false;
@@ -198,7 +159,7 @@ bool TXSession::start(QString* whyNot, QSize screenSize) {
 }
 
 bool TXSession::startWindowManager(QString* error) {
-    const QString openbox = FindTool(QStringLiteral("openbox"));
+    const QString openbox = test::FindProgram(QStringLiteral("openbox"));
     if (openbox.isEmpty()) {
         SetError(error, QStringLiteral("openbox is not installed"));
         return false;
@@ -215,7 +176,7 @@ bool TXSession::startWindowManager(QString* error) {
     manager_->setProcessEnvironment(env);
     manager_->setProcessChannelMode(QProcess::MergedChannels);
     manager_->setStandardOutputFile(path(QStringLiteral("openbox.log")));
-    manager_->setChildProcessModifier(EndWithParent);
+    manager_->setChildProcessModifier(test::EndWithParent);
     manager_->start(openbox, {QStringLiteral("--sm-disable")});
     if (!manager_->waitForStarted(30000)) {
         SetError(error, QStringLiteral("openbox did not start: ") + manager_->errorString());
@@ -240,13 +201,13 @@ bool TXSession::startWindowManager(QString* error) {
 }
 
 void TXSession::stopClipboardOwner() {
-    Stop(clipboardOwner_);
+    test::StopProcess(clipboardOwner_);
 }
 
 void TXSession::stop() {
     stopClipboardOwner();
-    Stop(manager_);
-    Stop(server_);
+    test::StopProcess(manager_);
+    test::StopProcess(server_);
     display_.clear();
     dir_.reset();
 }
@@ -263,7 +224,7 @@ bool TXSession::tool(const QString& program, const QStringList& args, QString* o
     QProcessEnvironment env = environment();
     // xdotool reads the text it types in the locale's character set.
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    return Run(program, args, env, output, error, 30000);
+    return RunTool(program, args, env, output, error, 30000);
 }
 
 bool TXSession::windowInfo(const QString& id, TWindowInfo* info, QString* error) const {
@@ -408,14 +369,14 @@ bool TXSession::clipboard(QString* text) const {
 
 bool TXSession::primeClipboard(const QString& marker, QString* error) {
     stopClipboardOwner();
-    const QString xclip = FindTool(QStringLiteral("xclip"));
+    const QString xclip = test::FindProgram(QStringLiteral("xclip"));
     if (xclip.isEmpty()) {
         SetError(error, QStringLiteral("xclip is not installed"));
         return false;
     }
     clipboardOwner_ = std::make_unique<QProcess>();
     clipboardOwner_->setProcessEnvironment(environment());
-    clipboardOwner_->setChildProcessModifier(EndWithParent);
+    clipboardOwner_->setChildProcessModifier(test::EndWithParent);
     // -quiet keeps xclip in the foreground, so this session can end it; it
     // ends by itself when another client takes the clipboard.
     clipboardOwner_->start(xclip, {QStringLiteral("-quiet"), QStringLiteral("-selection"),
@@ -463,14 +424,14 @@ QString TXSession::logs() const {
 TProgram::TProgram(const TXSession& session) : session_(session) {}
 
 TProgram::~TProgram() {
-    Stop(process_);
+    test::StopProcess(process_);
 }
 
 bool TProgram::start(const QString& program, const QProcessEnvironment& env, QString* error) {
     process_ = std::make_unique<QProcess>();
     process_->setProcessEnvironment(env);
     process_->setProcessChannelMode(QProcess::MergedChannels);
-    process_->setChildProcessModifier(EndWithParent);
+    process_->setChildProcessModifier(test::EndWithParent);
     process_->start(program, {});
     if (!process_->waitForStarted(30000)) {
         SetError(error, program + QStringLiteral(" did not start: ") + process_->errorString());

@@ -35,15 +35,15 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/tools.h"
+
 namespace brickcalc::e2e {
 
 // Polls `condition` every `intervalMs` until it holds or `timeoutMs` passes.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000, int intervalMs = 50);
 
-// Runs a tool to its end; false when it cannot start, fails or times out,
-// with the reason (its output included) in `error`.
-bool Run(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-         QString* output, QString* error = nullptr, int timeoutMs = 60000);
+// Tools run to their end as the print tests run theirs.
+using test::RunTool;
 
 struct TWindowInfo {
     QString id;    // decimal, as xdotool writes it

@@ -11,10 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
 namespace brickcalc::test {
 
 namespace {
@@ -123,15 +119,6 @@ const char kGetJobsTest[] = R"({
 }
 )";
 
-QString FindProgram(const QString& name) {
-    QString found = QStandardPaths::findExecutable(name);
-    if (found.isEmpty()) {
-        found = QStandardPaths::findExecutable(
-            name, {"/usr/sbin", "/sbin", "/usr/bin", "/usr/local/bin", "/bin"});
-    }
-    return found;
-}
-
 bool WriteText(const QString& path, const QString& text) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -169,58 +156,7 @@ QStringList SplitCsv(const QString& line) {
     return fields;
 }
 
-void SetError(QString* error, const QString& text) {
-    if (error != nullptr) {
-        *error = text;
-    }
-}
-
 }  // namespace
-
-bool RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-             QString* output, QString* error, int timeoutMs) {
-    const QString path = FindProgram(program);
-    if (path.isEmpty()) {
-        SetError(error, program + " is not installed");
-        return false;
-    }
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(path, args);
-    if (!process.waitForStarted(timeoutMs)) {
-        SetError(error, program + " did not start: " + process.errorString());
-        return false;
-    }
-    process.closeWriteChannel();
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        SetError(error, program + " did not finish in time");
-        return false;
-    }
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    if (output != nullptr) {
-        *output = out;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        SetError(error, QStringLiteral("%1 %2 failed (%3): %4%5")
-                            .arg(program, args.join(u' '))
-                            .arg(process.exitCode())
-                            .arg(err, out));
-        return false;
-    }
-    return true;
-}
-
-bool RunTool(const QString& program, const QStringList& args, QString* output, QString* error,
-             int timeoutMs) {
-    // The tools' answers are read as English text, whatever the test's locale.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    return RunTool(program, args, environment, output, error, timeoutMs);
-}
 
 TCupsFixture::TCupsFixture() = default;
 
@@ -306,7 +242,7 @@ bool TCupsFixture::start(QString* whyNot) {
     m_daemon->setProcessChannelMode(QProcess::MergedChannels);
     m_daemon->setStandardOutputFile(path("log/cupsd.out"));
     // A crashed test must not leave its scheduler running.
-    m_daemon->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_daemon->setChildProcessModifier(EndWithParent);
     m_daemon->start(cupsd, {"-f", "-c", path("etc/cupsd.conf"), "-s", path("etc/cups-files.conf")});
     if (!m_daemon->waitForStarted(30000)) {
         SetError(whyNot, "cupsd did not start: " + m_daemon->errorString());
@@ -334,16 +270,7 @@ bool TCupsFixture::start(QString* whyNot) {
 }
 
 void TCupsFixture::stop() {
-    if (m_daemon) {
-        if (m_daemon->state() != QProcess::NotRunning) {
-            m_daemon->terminate();
-            if (!m_daemon->waitForFinished(15000)) {
-                m_daemon->kill();
-                m_daemon->waitForFinished(5000);
-            }
-        }
-        m_daemon.reset();
-    }
+    StopProcess(m_daemon);
     m_dir.reset();
 }
 

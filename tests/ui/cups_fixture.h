@@ -26,7 +26,14 @@
 
 #include <memory>
 
+#include "tests/support/tools.h"
+
 namespace brickcalc::test {
+
+// How a print test says it is skipped; CTest recognises the words.
+inline QString NoSchedulerSkip(const QString& why) {
+    return QStringLiteral("no private CUPS scheduler, printing not tested: ") + why;
+}
 
 // A6 as the queues' PPD describes it, in points from the top-left corner.
 inline constexpr double kA6Width = 297;
@@ -85,14 +92,6 @@ class TCupsFixture {
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_daemon;
 };
-
-// Runs a command-line tool to its end in `env`; false when it cannot start,
-// fails or times out, with the reason (its output included) in `error`.
-bool RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-             QString* output, QString* error = nullptr, int timeoutMs = 60000);
-// The same in this process's environment under the C locale.
-bool RunTool(const QString& program, const QStringList& args, QString* output,
-             QString* error = nullptr, int timeoutMs = 60000);
 
 // `pdfinfo` fields ("Title", "Pages", "Page size", ...), values trimmed.
 QMap<QString, QString> PdfInfo(const QString& pdf, QString* error);

@@ -130,7 +130,7 @@ void PrintTest::initTestCase() {
              qPrintable("cannot load " + kTahomaFile + " (fonts-wine)"));
     QString whyNot;
     if (!m_fixture.start(&whyNot)) {
-        QSKIP(qPrintable("no private CUPS scheduler, printing not tested: " + whyNot));
+        QSKIP(qPrintable(NoSchedulerSkip(whyNot)));
     }
 }
 

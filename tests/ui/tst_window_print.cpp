@@ -47,7 +47,7 @@ class TestWindowPrint : public QObject {
 void TestWindowPrint::initTestCase() {
     QString why;
     if (!cups_.start(&why)) {
-        QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler, printing not tested: ") + why));
+        QSKIP(qPrintable(NoSchedulerSkip(why)));
     }
     QVERIFY2(cups_.addQueue(kQueue, &why), qPrintable(why));
     QVERIFY2(cups_.setDefault(kQueue, &why), qPrintable(why));
