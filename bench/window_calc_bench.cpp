@@ -171,10 +171,19 @@ std::size_t LinesOf(TCase c) {
     return c == TCase::Defaults ? 27 : 39;
 }
 
+// Checks the window once before it is timed; a window that fails the check
+// ends its benchmark with the reason.
+bool Ready(benchmark::State& state, TBenchWindow& window, TCase c) {
+    const std::string fault = window.Check(LinesOf(c));
+    if (!fault.empty()) {
+        state.SkipWithError(fault.c_str());
+    }
+    return fault.empty();
+}
+
 void BM_Engine(benchmark::State& state, TCase c) {
     TBenchWindow window(c);
-    if (const std::string fault = window.Check(LinesOf(c)); !fault.empty()) {
-        state.SkipWithError(fault.c_str());
+    if (!Ready(state, window, c)) {
         return;
     }
     const TControlValues controls = window.form().ReadControls();
@@ -197,8 +206,7 @@ void ReportCounters(benchmark::State& state, const TBenchWindow& window,
 
 void BM_Click(benchmark::State& state, TCase c) {
     TBenchWindow window(c);
-    if (const std::string fault = window.Check(LinesOf(c)); !fault.empty()) {
-        state.SkipWithError(fault.c_str());
+    if (!Ready(state, window, c)) {
         return;
     }
     TEventCounter paints(window.pane()->viewport(), QEvent::Paint);
@@ -219,8 +227,7 @@ void BM_Click(benchmark::State& state, TCase c) {
 
 void BM_ClickShown(benchmark::State& state, TCase c) {
     TBenchWindow window(c);
-    if (const std::string fault = window.Check(LinesOf(c)); !fault.empty()) {
-        state.SkipWithError(fault.c_str());
+    if (!Ready(state, window, c)) {
         return;
     }
     QTextEdit* pane = window.pane();
@@ -242,8 +249,7 @@ void BM_ClickShown(benchmark::State& state, TCase c) {
 
 void BM_LayoutFloor(benchmark::State& state, TCase c) {
     TBenchWindow window(c);
-    if (const std::string fault = window.Check(LinesOf(c)); !fault.empty()) {
-        state.SkipWithError(fault.c_str());
+    if (!Ready(state, window, c)) {
         return;
     }
     const QTextDocument* shown = window.pane()->document();

@@ -11,8 +11,8 @@
 
 using namespace brickcalc;
 using namespace brickcalc::e2e;
-using brickcalc::test::PdfInfo;
 using brickcalc::test::NoSchedulerSkip;
+using brickcalc::test::PdfInfo;
 using brickcalc::test::PdfText;
 using brickcalc::test::TCupsFixture;
 using brickcalc::test::TQueuedJob;
