@@ -23,10 +23,10 @@ TControlValues OpeningsControls() {
     c.Edit_FrontLong = "2";
     c.CSpinEdit_WindowCount = "4";
     c.ComboBox_Window = 1;
-    ApplyWindowPreset(1, c);
+    ApplyPreset(TControlId::ComboBox_Window, 1, c);
     c.CSpinEdit_DoorCount = "1";
     c.ComboBox_Door = 3;
-    ApplyDoorPreset(3, c);
+    ApplyPreset(TControlId::ComboBox_Door, 3, c);
     return c;
 }
 

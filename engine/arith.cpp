@@ -1,4 +1,4 @@
-#include "arith.h"
+#include "engine/arith.h"
 
 namespace brickcalc {
 
@@ -12,6 +12,14 @@ const char* ArithmeticMessage(ArithmeticErrorKind kind) noexcept {
             return "Floating point overflow";
     }
     return "Invalid floating point operation";
+}
+
+std::string ErrorBoxText(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
+        text += '.';
+    }
+    return text;
 }
 
 void ThrowArithmetic(ArithmeticErrorKind kind) {

@@ -2,7 +2,8 @@
 //
 // Every formula of the estimate is evaluated in x87 extended precision
 // (64-bit significand) and rounded to a double only where a named quantity is
-// stored. `Extended` carries such an intermediate value; each operation checks
+// stored. `Extended` carries such an intermediate value (`NanCheckedExtended`
+// in the masonry stage, where a NaN operand is itself an error); each operation checks
 // its result by value and throws `ArithmeticError` where IEEE arithmetic would
 // raise an unmasked exception the estimate treats as fatal: division by zero,
 // invalid operation and overflow. Underflow, denormals and inexact results are
@@ -17,6 +18,8 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace brickcalc {
 
@@ -36,6 +39,12 @@ enum class ArithmeticErrorKind {
 
 const char* ArithmeticMessage(ArithmeticErrorKind kind) noexcept;
 
+// A failure's message as the error box shows it (UTF-8): a "." is appended
+// when the code of the last character is above that of ".", so ".", "!", ")"
+// and a blank end a message unchanged and an empty message stays empty. Any
+// character outside ASCII sorts above ".", and so does each of its UTF-8 bytes.
+std::string ErrorBoxText(std::string_view message);
+
 class ArithmeticError : public std::exception {
   public:
     explicit ArithmeticError(ArithmeticErrorKind kind) noexcept : kind_(kind) {}
@@ -48,18 +57,30 @@ class ArithmeticError : public std::exception {
 
 [[noreturn]] void ThrowArithmetic(ArithmeticErrorKind kind);
 
-class Extended {
+// What an operation does with a NaN operand. The x87 lets a quiet NaN pass
+// through sums and products silently; the masonry stage must not, because its
+// results are shown as they are (a NaN brick length would reach the report's
+// line of brick sizes), so there a NaN operand is the invalid operation.
+enum class TNanOperands { Pass, Invalid };
+
+template <TNanOperands Nan>
+class BasicExtended {
   public:
-    constexpr Extended() = default;
+    constexpr BasicExtended() = default;
     // Implicit on purpose: doubles, counts and the formula constants enter
     // expressions exactly as written (every double and int32 is exact here).
-    constexpr Extended(long double v) : v_(v) {}  // NOLINT(google-explicit-constructor)
+    constexpr BasicExtended(long double v) : v_(v) {}  // NOLINT(google-explicit-constructor)
 
     constexpr long double value() const { return v_; }
 
-    friend Extended operator+(Extended a, Extended b) { return CheckSum(a.v_, b.v_, a.v_ + b.v_); }
-    friend Extended operator-(Extended a, Extended b) { return CheckSum(a.v_, b.v_, a.v_ - b.v_); }
-    friend Extended operator*(Extended a, Extended b) {
+    friend BasicExtended operator+(BasicExtended a, BasicExtended b) {
+        return CheckSum(a.v_, b.v_, a.v_ + b.v_);
+    }
+    friend BasicExtended operator-(BasicExtended a, BasicExtended b) {
+        return CheckSum(a.v_, b.v_, a.v_ - b.v_);
+    }
+    friend BasicExtended operator*(BasicExtended a, BasicExtended b) {
+        CheckOperands(a, b);
         const long double r = a.v_ * b.v_;
         if (std::isnan(r) && !std::isnan(a.v_) && !std::isnan(b.v_)) {
             ThrowArithmetic(ArithmeticErrorKind::InvalidOperation);  // 0 * inf
@@ -69,7 +90,8 @@ class Extended {
         }
         return r;
     }
-    friend Extended operator/(Extended a, Extended b) {
+    friend BasicExtended operator/(BasicExtended a, BasicExtended b) {
+        CheckOperands(a, b);
         if (b.v_ == 0 && !std::isnan(a.v_)) {
             if (a.v_ == 0) {
                 ThrowArithmetic(ArithmeticErrorKind::InvalidOperation);  // 0 / 0
@@ -90,25 +112,33 @@ class Extended {
     }
 
     // Ordered comparisons of a NaN are invalid operations, as on the x87.
-    friend bool operator<(Extended a, Extended b) {
+    friend bool operator<(BasicExtended a, BasicExtended b) {
         CheckOrdered(a, b);
         return a.v_ < b.v_;
     }
-    friend bool operator>(Extended a, Extended b) {
+    friend bool operator>(BasicExtended a, BasicExtended b) {
         CheckOrdered(a, b);
         return a.v_ > b.v_;
     }
-    friend bool operator<=(Extended a, Extended b) {
+    friend bool operator<=(BasicExtended a, BasicExtended b) {
         CheckOrdered(a, b);
         return a.v_ <= b.v_;
     }
-    friend bool operator>=(Extended a, Extended b) {
+    friend bool operator>=(BasicExtended a, BasicExtended b) {
         CheckOrdered(a, b);
         return a.v_ >= b.v_;
     }
 
   private:
-    static Extended CheckSum(long double a, long double b, long double r) {
+    static void CheckOperands(BasicExtended a, BasicExtended b) {
+        if constexpr (Nan == TNanOperands::Invalid) {
+            if (std::isnan(a.v_) || std::isnan(b.v_)) {
+                ThrowArithmetic(ArithmeticErrorKind::InvalidOperation);
+            }
+        }
+    }
+    static BasicExtended CheckSum(long double a, long double b, long double r) {
+        CheckOperands(a, b);
         if (std::isnan(r) && !std::isnan(a) && !std::isnan(b)) {
             ThrowArithmetic(ArithmeticErrorKind::InvalidOperation);  // inf - inf
         }
@@ -117,7 +147,7 @@ class Extended {
         }
         return r;
     }
-    static void CheckOrdered(Extended a, Extended b) {
+    static void CheckOrdered(BasicExtended a, BasicExtended b) {
         if (std::isnan(a.v_) || std::isnan(b.v_)) {
             ThrowArithmetic(ArithmeticErrorKind::InvalidOperation);
         }
@@ -126,15 +156,25 @@ class Extended {
     long double v_ = 0;
 };
 
+// The reading of the inputs, the first stage and the rounding: a NaN passes
+// through sums and products and fails where it is compared or rounded.
+using Extended = BasicExtended<TNanOperands::Pass>;
+// The masonry stage.
+using NanCheckedExtended = BasicExtended<TNanOperands::Invalid>;
+
 // Rounds an extended value to the double that a named quantity stores. A
 // finite value beyond the double range is an overflow; infinities and NaNs
 // are stored as they are.
-inline double Store(Extended x) {
+template <TNanOperands Nan>
+double Store(BasicExtended<Nan> x) {
     const double d = static_cast<double>(x.value());
     if (std::isinf(d) && std::isfinite(x.value())) {
         ThrowArithmetic(ArithmeticErrorKind::Overflow);
     }
     return d;
+}
+inline double Store(long double x) {
+    return Store(Extended(x));
 }
 
 // Truncates toward zero to a signed 64-bit integer; a NaN, an infinity or a

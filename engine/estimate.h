@@ -1,19 +1,20 @@
 // The estimate engine: from what the window's controls hold to the lines of
 // the report. It knows nothing of any window system.
 //
-//   TControlValues --ReadBrickInput--> TBrickInput             (input.h)
+//   TControlValues --ReadBrickInput--> TBrickInput             (form_data.h)
 //   TBrickInput --ComputeAreas / ComputeMasonry--> TBrickEstimate (formulas.h)
 //   TBrickEstimate --BuildAreaBlock / BuildMasonryBlock--> lines  (report.h)
 //
 // `RunCalculation` strings the last two together in the order the calculate
 // command needs. Numbers become text only through `RoundHalfAway` and
 // `FormatNumber` (format.h); arithmetic failures are `ArithmeticError`s
-// (arith.h); list items, presets and first-display values are in form_data.h.
+// (arith.h); the input controls, their lists, presets and first-display
+// values are declared once, in form_data.h.
 #pragma once
 
-#include "arith.h"
-#include "form_data.h"
-#include "format.h"
-#include "formulas.h"
-#include "input.h"
-#include "report.h"
+#include "engine/arith.h"
+#include "engine/form_data.h"
+#include "engine/format.h"
+#include "engine/formulas.h"
+#include "engine/input.h"
+#include "engine/report.h"

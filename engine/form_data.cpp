@@ -1,8 +1,8 @@
-#include "form_data.h"
+#include "engine/form_data.h"
 
 #include <array>
-#include <initializer_list>
-#include <string>
+#include <cstddef>
+#include <type_traits>
 
 namespace brickcalc {
 namespace {
@@ -35,39 +35,110 @@ constexpr std::array<std::string_view, 7> kWindowItems = {
 constexpr std::array<std::string_view, 4> kDoorItems = {"Свои размеры", "0.6 x 2", "0.7 x 2",
                                                         "0.8 x 2"};
 
-// Indexed by item; item 0 ("Свои размеры") has no preset.
-constexpr std::array<TBrickPreset, 7> kBrickPresets = {{
-    {},
-    {"250", "120", "65", "3.6"},
-    {"250", "120", "88", "4.3"},
-    {"250", "120", "140", "7.2"},
-    {"250", "85", "65", "2.5"},
-    {"288", "138", "63", "4.7"},
-    {"250", "120", "138", "5.9"},
-}};
-constexpr std::array<TWindowPreset, 7> kWindowPresets = {{
-    {},
-    {"1.15", "1.90"},
-    {"0.85", "1.15"},
-    {"1.15", "1.90"},
-    {"1.30", "2.20"},
-    {"1.50", "1.90"},
-    {"2.40", "2.10"},
-}};
-constexpr std::array<TDoorPreset, 4> kDoorPresets = {{
-    {},
-    {"2", "0.6"},
-    {"2", "0.7"},
-    {"2", "0.8"},
-}};
+// Presets are written in the order of these functions' arguments, which is
+// the order their list's handler writes them.
+using enum TControlId;
+using TBrickPreset = std::array<TPresetText, 4>;
+using TWindowPreset = std::array<TPresetText, 2>;
+using TDoorPreset = std::array<TPresetText, 2>;
 
-template <typename T, std::size_t N>
-std::optional<T> PresetAt(const std::array<T, N>& table, int item) {
-    if (item < 1 || static_cast<std::size_t>(item) >= N) {
-        return std::nullopt;
-    }
-    return table[static_cast<std::size_t>(item)];
+constexpr TBrickPreset Brick(std::string_view length, std::string_view width,
+                             std::string_view height, std::string_view weight) {
+    return {{{Edit_BrickLong, length},
+             {Edit_BrickWidth, width},
+             {Edit_BrickHeight, height},
+             {Edit_BrickWeight, weight}}};
 }
+constexpr TWindowPreset Window(std::string_view width, std::string_view height) {
+    return {{{Edit_WindowWidth, width}, {Edit_WindowHeight, height}}};
+}
+constexpr TDoorPreset Door(std::string_view width) {
+    return {{{Edit_DoorHeight, "2"}, {Edit_DoorWidth, width}}};
+}
+
+// Items 1 on; item 0 ("Свои размеры") has no preset.
+constexpr TBrickPreset kBrickPresets[] = {
+    Brick("250", "120", "65", "3.6"),  Brick("250", "120", "88", "4.3"),
+    Brick("250", "120", "140", "7.2"), Brick("250", "85", "65", "2.5"),
+    Brick("288", "138", "63", "4.7"),  Brick("250", "120", "138", "5.9"),
+};
+constexpr TWindowPreset kWindowPresets[] = {
+    Window("1.15", "1.90"), Window("0.85", "1.15"), Window("1.15", "1.90"),
+    Window("1.30", "2.20"), Window("1.50", "1.90"), Window("2.40", "2.10"),
+};
+constexpr TDoorPreset kDoorPresets[] = {Door("0.6"), Door("0.7"), Door("0.8")};
+
+template <typename Preset, std::size_t N>
+std::span<const TPresetText> PresetOf(const Preset (&presets)[N], int item) {
+    if (item < 1 || static_cast<std::size_t>(item) > N) {
+        return {};
+    }
+    return presets[static_cast<std::size_t>(item) - 1];
+}
+
+#define BRICKCALC_EDIT_ROW(control, built, how, field) \
+    TInputControl{.id = control,                       \
+                  .name = #control,                    \
+                  .kind = TInputKind::Edit,            \
+                  .reading = TReading::how,            \
+                  .text = &TControlValues::control,    \
+                  .builtText = built,                  \
+                  .number = &TBrickInput::field},
+#define BRICKCALC_COUNT_ROW(control, field)         \
+    TInputControl{.id = control,                    \
+                  .name = #control,                 \
+                  .kind = TInputKind::Count,        \
+                  .reading = TReading::Count,       \
+                  .text = &TControlValues::control, \
+                  .builtText = "0",                 \
+                  .whole = &TBrickInput::field},
+#define BRICKCALC_TICK_ROW(control, field)          \
+    TInputControl{.id = control,                    \
+                  .name = #control,                 \
+                  .kind = TInputKind::Tick,         \
+                  .reading = TReading::Tick,        \
+                  .tick = &TControlValues::control, \
+                  .flag = &TBrickInput::field},
+// A list reads either a decimal from its item text or a whole number from its
+// index; the field pointer of the other type stays null.
+#define BRICKCALC_LIST_ROW(control, itemTexts, built, how, field)                \
+    TInputControl{.id = control,                                                 \
+                  .name = #control,                                              \
+                  .kind = TInputKind::List,                                      \
+                  .reading = TReading::how,                                      \
+                  .item = &TControlValues::control,                              \
+                  .builtItem = built,                                            \
+                  .items = &itemTexts,                                           \
+                  .number = FieldOf<TReading::how, double>(&TBrickInput::field), \
+                  .whole = FieldOf<TReading::how, std::int32_t>(&TBrickInput::field)},
+#define BRICKCALC_PICK_ROW(control, itemTexts, built) \
+    TInputControl{.id = control,                      \
+                  .name = #control,                   \
+                  .kind = TInputKind::List,           \
+                  .reading = TReading::None,          \
+                  .item = &TControlValues::control,   \
+                  .builtItem = built,                 \
+                  .items = &itemTexts,                \
+                  .fillsEdits = true},
+
+template <TReading How, typename Field, typename Given>
+constexpr Field TBrickInput::*FieldOf(Given TBrickInput::*field) {
+    if constexpr (std::is_same_v<Field, Given>) {
+        return field;
+    } else {
+        return nullptr;
+    }
+}
+
+const TInputControl kControls[] = {BRICKCALC_FORM_CONTROLS(BRICKCALC_EDIT_ROW, BRICKCALC_COUNT_ROW,
+                                                           BRICKCALC_TICK_ROW, BRICKCALC_LIST_ROW,
+                                                           BRICKCALC_PICK_ROW)};
+
+#undef BRICKCALC_EDIT_ROW
+#undef BRICKCALC_COUNT_ROW
+#undef BRICKCALC_TICK_ROW
+#undef BRICKCALC_LIST_ROW
+#undef BRICKCALC_PICK_ROW
 
 }  // namespace
 
@@ -90,59 +161,64 @@ std::span<const std::string_view> DoorItems() {
     return kDoorItems;
 }
 
-std::optional<TBrickPreset> BrickPreset(int item) {
-    return PresetAt(kBrickPresets, item);
-}
-std::optional<TWindowPreset> WindowPreset(int item) {
-    return PresetAt(kWindowPresets, item);
-}
-std::optional<TDoorPreset> DoorPreset(int item) {
-    return PresetAt(kDoorPresets, item);
+std::span<const TInputControl> FormControls() {
+    return kControls;
 }
 
-void ApplyBrickPreset(int item, TControlValues& c) {
-    if (const auto p = BrickPreset(item)) {
-        c.Edit_BrickLong = p->Long;
-        c.Edit_BrickWidth = p->Width;
-        c.Edit_BrickHeight = p->Height;
-        c.Edit_BrickWeight = p->Weight;
+const TInputControl& FormControl(TControlId id) {
+    return kControls[static_cast<std::size_t>(id)];
+}
+
+const TInputControl* FindFormControl(std::string_view name) {
+    for (const TInputControl& control : kControls) {
+        if (control.name == name) {
+            return &control;
+        }
+    }
+    return nullptr;
+}
+
+std::span<const TPresetText> PresetTexts(TControlId list, int item) {
+    switch (list) {
+        case ComboBox_Brick:
+            return PresetOf(kBrickPresets, item);
+        case ComboBox_Window:
+            return PresetOf(kWindowPresets, item);
+        case ComboBox_Door:
+            return PresetOf(kDoorPresets, item);
+        default:
+            return {};
     }
 }
 
-void ApplyWindowPreset(int item, TControlValues& c) {
-    if (const auto p = WindowPreset(item)) {
-        c.Edit_WindowWidth = p->Width;
-        c.Edit_WindowHeight = p->Height;
+void ApplyPreset(TControlId list, int item, TControlValues& controls) {
+    for (const TPresetText& preset : PresetTexts(list, item)) {
+        controls.*FormControl(preset.edit).text = preset.text;
     }
 }
 
-void ApplyDoorPreset(int item, TControlValues& c) {
-    if (const auto p = DoorPreset(item)) {
-        c.Edit_DoorHeight = p->Height;
-        c.Edit_DoorWidth = p->Width;
+TControlValues BuiltValues() {
+    TControlValues c;
+    for (const TInputControl& control : kControls) {
+        switch (control.kind) {
+            case TInputKind::Edit:
+            case TInputKind::Count:
+                c.*control.text = control.builtText;
+                break;
+            case TInputKind::Tick:
+                c.*control.tick = false;
+                break;
+            case TInputKind::List:
+                c.*control.item = control.builtItem;
+                break;
+        }
     }
+    return c;
 }
 
 TControlValues FirstDisplayValues() {
-    TControlValues c;
-    c.Edit_b = "7";
-    c.Edit_a = "8";
-    c.Edit_h = "3";
-    c.ComboBox_Brick = 1;
-    ApplyBrickPreset(c.ComboBox_Brick, c);
-    c.Edit_BrickPrice = "0";
-    c.ComboBox_WallThickness = 0;
-    c.ComboBox_SolutionThickness = 2;
-    c.ComboBox_Masonrymesh = 5;
-    for (std::string* s :
-         {&c.Edit_FrontWidth, &c.Edit_FrontLong, &c.Edit_FrontS, &c.Edit_WindowHeight,
-          &c.Edit_WindowWidth, &c.Edit_WindowS, &c.Edit_DoorHeight, &c.Edit_DoorWidth,
-          &c.Edit_DoorS, &c.CSpinEdit_FrontCount, &c.CSpinEdit_WindowCount,
-          &c.CSpinEdit_DoorCount}) {
-        *s = "0";
-    }
-    c.ComboBox_Window = 0;
-    c.ComboBox_Door = 0;
+    TControlValues c = BuiltValues();
+    ApplyPreset(ComboBox_Brick, c.ComboBox_Brick, c);
     return c;
 }
 

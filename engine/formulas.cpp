@@ -1,6 +1,6 @@
-#include "formulas.h"
+#include "engine/formulas.h"
 
-#include "arith.h"
+#include "engine/arith.h"
 
 namespace brickcalc {
 namespace {
@@ -71,18 +71,37 @@ double ComputeNetWallArea(const TBrickInput& in, const TBrickEstimate& e) {
     return Store(X(e.Perimeter) * in.CornerHeight + e.GablesTotal - e.WindowsTotal - e.DoorsTotal);
 }
 
+void ComputeAreas(const TBrickInput& in, TBrickEstimate& e,
+                  const std::function<void(TAreaStep)>& afterStep) {
+    const auto step = [&afterStep](TAreaStep done) {
+        if (afterStep) {
+            afterStep(done);
+        }
+    };
+    e.Perimeter = ComputePerimeter(in);
+    step(TAreaStep::Perimeter);
+    e.WallArea = ComputeWallArea(in, e.Perimeter);
+    step(TAreaStep::WallArea);
+    ComputeGables(in, e);
+    step(TAreaStep::Gables);
+    ComputeWindows(in, e);
+    step(TAreaStep::Windows);
+    ComputeDoors(in, e);
+    step(TAreaStep::Doors);
+    e.NetWallArea = ComputeNetWallArea(in, e);
+    step(TAreaStep::NetWallArea);
+}
+
 TBrickEstimate ComputeAreas(const TBrickInput& in) {
     TBrickEstimate e;
-    e.Perimeter = ComputePerimeter(in);
-    e.WallArea = ComputeWallArea(in, e.Perimeter);
-    ComputeGables(in, e);
-    ComputeWindows(in, e);
-    ComputeDoors(in, e);
-    e.NetWallArea = ComputeNetWallArea(in, e);
+    ComputeAreas(in, e, {});
     return e;
 }
 
 void ComputeMasonry(const TBrickInput& in, TBrickEstimate& e) {
+    // Every result of this stage is shown as it is, so a NaN operand (a typed
+    // "+NAN") is an invalid operation here rather than a value passed on.
+    using X = NanCheckedExtended;
     const X L = in.BrickLength;
     const X W = in.BrickWidth;
     const X H = in.BrickHeight;

@@ -8,12 +8,15 @@
 // operation or an overflow throws `ArithmeticError` at the first value that
 // meets it.
 //
-// The stage-1 steps are also exposed one by one: the report's area block
-// computes each value right before the line that shows it, so that an error
-// leaves exactly the lines before it.
+// Stage 1 reports each step as it is stored (`ComputeAreas` with a callback):
+// the report's area block shows each value right after it is computed and
+// before the next one is, so that an error leaves exactly the lines before it.
+// The order of the steps is written once, in `ComputeAreas`.
 #pragma once
 
-#include "input.h"
+#include <functional>
+
+#include "engine/input.h"
 
 namespace brickcalc {
 
@@ -55,13 +58,21 @@ struct TBrickEstimate {
     double MeshLength = 0;
 };
 
-// Stage 1, step by step, in the order the calculation meets them.
+// The stage-1 formulas.
 double ComputePerimeter(const TBrickInput& in);
 double ComputeWallArea(const TBrickInput& in, double perimeter);
 void ComputeGables(const TBrickInput& in, TBrickEstimate& e);  // area, total, flags
 void ComputeWindows(const TBrickInput& in, TBrickEstimate& e);
 void ComputeDoors(const TBrickInput& in, TBrickEstimate& e);
 double ComputeNetWallArea(const TBrickInput& in, const TBrickEstimate& e);
+
+// The stage-1 steps, in the order the calculation meets them.
+enum class TAreaStep { Perimeter, WallArea, Gables, Windows, Doors, NetWallArea };
+
+// Stage 1: every step in order, each stored into `e`; `afterStep` runs after
+// each one. An error, in a formula or in `afterStep`, ends the stage there.
+void ComputeAreas(const TBrickInput& in, TBrickEstimate& e,
+                  const std::function<void(TAreaStep)>& afterStep);
 
 // Stage 1 at once.
 TBrickEstimate ComputeAreas(const TBrickInput& in);

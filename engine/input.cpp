@@ -1,13 +1,13 @@
-#include "input.h"
+#include "engine/input.h"
 
-#include <array>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <span>
 
-#include "arith.h"
-#include "bigint.h"
-#include "form_data.h"
+#include "engine/arith.h"
+#include "engine/form_data.h"
 
 namespace brickcalc {
 namespace {
@@ -23,9 +23,9 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// 10^n rounded to the nearest extended value (ties to even). Powers up to
-// 10^27 are exact; the others come from one exact big-integer computation
-// made the first time a large exponent is read.
+// 10^n rounded to the nearest extended value (ties to even). Up to 10^27
+// (5^27 < 2^64) the product is exact; beyond, the standard conversion of
+// "1eN" rounds the exact power once, as the reading rule wants.
 long double PowerOfTen(int n) {
     static constexpr int kExact = 27;
     if (n <= kExact) {
@@ -35,30 +35,11 @@ long double PowerOfTen(int n) {
         }
         return p;
     }
-    static const auto table = [] {
-        std::array<long double, kMaxDecimalExponent + 1> t{};
-        detail::BigUInt v(1);
-        for (int i = 0; i <= kMaxDecimalExponent; ++i) {
-            const int bits = v.BitLength();
-            if (bits <= 64) {
-                t[i] = static_cast<long double>(v.Bits64At(0));
-            } else {
-                std::uint64_t top = v.Bits64At(bits - 64);
-                int exp = bits - 64;
-                const bool round = v.TestBit(bits - 65);
-                if (round && (v.AnyBitBelow(bits - 65) || (top & 1) != 0)) {
-                    if (++top == 0) {
-                        top = std::uint64_t{1} << 63;
-                        ++exp;
-                    }
-                }
-                t[i] = std::ldexp(static_cast<long double>(top), exp);
-            }
-            v.MulSmall(10);
-        }
-        return t;
-    }();
-    return table[n];
+    char text[8] = {'1', 'e'};
+    const auto exponent = std::to_chars(text + 2, std::end(text), n);
+    long double p = 0;
+    std::from_chars(text, exponent.ptr, p);
+    return p;
 }
 
 double ToDouble(long double v) {
@@ -237,35 +218,34 @@ double Millimetres(std::string_view text) {
 
 TBrickInput ReadBrickInput(const TControlValues& c) {
     TBrickInput in;
-    in.BuildingLength = ParseNumber(c.Edit_b);
-    in.BuildingWidth = ParseNumber(c.Edit_a);
-    in.CornerHeight = ParseNumber(c.Edit_h);
-    in.GableCount = ReadSpinText(c.CSpinEdit_FrontCount).Value;
-    in.GableWidth = ParseNumber(c.Edit_FrontWidth);
-    in.GableHeight = ParseNumber(c.Edit_FrontLong);
-    in.GableTotalArea = ParseNumber(c.Edit_FrontS);
-    in.GableUseTotal = c.CheckBox_FrontS;
-    in.WindowCount = ReadSpinText(c.CSpinEdit_WindowCount).Value;
-    in.WindowHeight = ParseNumber(c.Edit_WindowHeight);
-    in.WindowWidth = ParseNumber(c.Edit_WindowWidth);
-    in.WindowTotalArea = ParseNumber(c.Edit_WindowS);
-    in.WindowUseTotal = c.CheckBox_WindowS;
-    in.DoorCount = ReadSpinText(c.CSpinEdit_DoorCount).Value;
-    in.DoorHeight = ParseNumber(c.Edit_DoorHeight);
-    in.DoorWidth = ParseNumber(c.Edit_DoorWidth);
-    in.DoorTotalArea = ParseNumber(c.Edit_DoorS);
-    in.DoorUseTotal = c.CheckBox_DoorS;
-    in.WallThickness = ParseNumber(ItemText(WallThicknessItems(), c.ComboBox_WallThickness));
-    in.MortarThickness =
-        Millimetres(ItemText(SolutionThicknessItems(), c.ComboBox_SolutionThickness));
-    in.BrickLength = Millimetres(c.Edit_BrickLong);
-    in.BrickWidth = Millimetres(c.Edit_BrickWidth);
-    in.BrickHeight = Millimetres(c.Edit_BrickHeight);
-    in.BrickWeight = ParseNumber(c.Edit_BrickWeight);
-    in.BrickPrice = ParseNumber(c.Edit_BrickPrice);
-    // Formed in 64 bits: no index the window can hold overflows here, but a
-    // caller's int may be any int (the last one wraps to the int32 minimum).
-    in.MeshStep = static_cast<std::int32_t>(std::int64_t{c.ComboBox_Masonrymesh} + 1);
+    for (const TInputControl& control : FormControls()) {
+        const auto text = [&]() -> std::string_view {
+            return control.kind == TInputKind::List ? ItemText(control.items(), c.*control.item)
+                                                    : std::string_view(c.*control.text);
+        };
+        switch (control.reading) {
+            case TReading::None:
+                break;
+            case TReading::Number:
+                in.*control.number = ParseNumber(text());
+                break;
+            case TReading::Millimetres:
+                in.*control.number = Millimetres(text());
+                break;
+            case TReading::Count:
+                in.*control.whole = ReadSpinText(c.*control.text).Value;
+                break;
+            case TReading::Tick:
+                in.*control.flag = c.*control.tick;
+                break;
+            case TReading::ItemPlusOne:
+                // Formed in 64 bits: no index the window can hold overflows here,
+                // but a caller's int may be any int (the last one wraps to the
+                // int32 minimum).
+                in.*control.whole = static_cast<std::int32_t>(std::int64_t{c.*control.item} + 1);
+                break;
+        }
+    }
     return in;
 }
 

@@ -1,16 +1,14 @@
 // The input record and the reading rules that fill it.
 //
 // The window (and the report tool, which stands in for it) hands over what its
-// controls hold as a `TControlValues`: the edit and count-box texts as typed,
-// list item indexes and ticks. `ReadBrickInput` turns that into a
-// `TBrickInput` in the units the formulas use, field by field in the order the
-// calculation reads them. Texts become numbers through `ParseNumber`, counts
-// through `ReadSpinText`; nothing is validated, so text that is not a number
-// reads 0 and the calculation goes ahead with it.
+// controls hold as a `TControlValues` (form_data.h): the edit and count-box
+// texts as typed, list item indexes and ticks. `ReadBrickInput` turns that
+// into a `TBrickInput` in the units the formulas use. Texts become numbers
+// through `ParseNumber`, counts through `ReadSpinText`; nothing is validated,
+// so text that is not a number reads 0 and the calculation goes ahead with it.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace brickcalc {
@@ -63,43 +61,5 @@ struct TSpinReading {
     bool WholeNumber = false;
 };
 TSpinReading ReadSpinText(std::string_view text);
-
-// What the window's controls hold, named after the controls. Texts are UTF-8.
-struct TControlValues {
-    std::string Edit_b;
-    std::string Edit_a;
-    std::string Edit_h;
-    std::string Edit_BrickLong;
-    std::string Edit_BrickWidth;
-    std::string Edit_BrickHeight;
-    std::string Edit_BrickWeight;
-    std::string Edit_BrickPrice;
-    std::string Edit_FrontWidth;
-    std::string Edit_FrontLong;
-    std::string Edit_FrontS;
-    std::string Edit_WindowHeight;
-    std::string Edit_WindowWidth;
-    std::string Edit_WindowS;
-    std::string Edit_DoorHeight;
-    std::string Edit_DoorWidth;
-    std::string Edit_DoorS;
-    std::string CSpinEdit_FrontCount;
-    std::string CSpinEdit_WindowCount;
-    std::string CSpinEdit_DoorCount;
-    bool CheckBox_FrontS = false;
-    bool CheckBox_WindowS = false;
-    bool CheckBox_DoorS = false;
-    int ComboBox_Brick = 0;
-    int ComboBox_Window = 0;
-    int ComboBox_Door = 0;
-    int ComboBox_WallThickness = 0;
-    int ComboBox_SolutionThickness = 0;
-    int ComboBox_Masonrymesh = 0;
-};
-
-// Fills the input record from the controls. A list index outside its list
-// reads as an empty item text; the mesh list's index is taken as it is
-// (MeshStep = index + 1, so no selection, -1, gives 0).
-TBrickInput ReadBrickInput(const TControlValues& controls);
 
 }  // namespace brickcalc

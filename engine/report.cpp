@@ -1,6 +1,6 @@
-#include "report.h"
+#include "engine/report.h"
 
-#include "format.h"
+#include "engine/format.h"
 
 namespace brickcalc {
 namespace {
@@ -46,25 +46,37 @@ void AddSection(TReportSink& out, const SectionText& text, bool shown, bool piec
 
 }  // namespace
 
+void AddAreaLines(TAreaStep step, const TBrickInput& in, const TBrickEstimate& e,
+                  TReportSink& out) {
+    switch (step) {
+        case TAreaStep::Perimeter:
+            break;
+        case TAreaStep::WallArea:
+            AddRounded(out, "Периметр ограждающих конструкций: ", e.Perimeter, 2, " м");
+            AddRounded(out, "Площадь стен: ", e.WallArea, 2, " м2");
+            AddBlank(out);
+            break;
+        case TAreaStep::Gables:
+            AddSection(out, {"Фронтоны: ", "Площадь фронтона: ", "Общая площадь фронтонов: "},
+                       e.ShowGables, e.ShowGablePieces, in.GableCount, e.GableArea, e.GablesTotal);
+            break;
+        case TAreaStep::Windows:
+            AddSection(out, {"Окна: ", "Площадь окна: ", "Общая площадь окон: "}, e.ShowWindows,
+                       e.ShowWindowPieces, in.WindowCount, e.WindowArea, e.WindowsTotal);
+            break;
+        case TAreaStep::Doors:
+            AddSection(out, {"Двери: ", "Площадь двери: ", "Общая площадь дверей: "}, e.ShowDoors,
+                       e.ShowDoorPieces, in.DoorCount, e.DoorArea, e.DoorsTotal);
+            break;
+        case TAreaStep::NetWallArea:
+            AddRounded(out, "Общая площадь стен: ", e.NetWallArea, 2, " м2");
+            AddBlank(out);
+            break;
+    }
+}
+
 void BuildAreaBlock(const TBrickInput& in, TBrickEstimate& e, TReportSink& out) {
-    e.WallArea = ComputeWallArea(in, e.Perimeter);
-    AddRounded(out, "Периметр ограждающих конструкций: ", e.Perimeter, 2, " м");
-    AddRounded(out, "Площадь стен: ", e.WallArea, 2, " м2");
-    AddBlank(out);
-
-    ComputeGables(in, e);
-    AddSection(out, {"Фронтоны: ", "Площадь фронтона: ", "Общая площадь фронтонов: "}, e.ShowGables,
-               e.ShowGablePieces, in.GableCount, e.GableArea, e.GablesTotal);
-    ComputeWindows(in, e);
-    AddSection(out, {"Окна: ", "Площадь окна: ", "Общая площадь окон: "}, e.ShowWindows,
-               e.ShowWindowPieces, in.WindowCount, e.WindowArea, e.WindowsTotal);
-    ComputeDoors(in, e);
-    AddSection(out, {"Двери: ", "Площадь двери: ", "Общая площадь дверей: "}, e.ShowDoors,
-               e.ShowDoorPieces, in.DoorCount, e.DoorArea, e.DoorsTotal);
-
-    e.NetWallArea = ComputeNetWallArea(in, e);
-    AddRounded(out, "Общая площадь стен: ", e.NetWallArea, 2, " м2");
-    AddBlank(out);
+    ComputeAreas(in, e, [&](TAreaStep step) { AddAreaLines(step, in, e, out); });
 }
 
 void BuildMasonryBlock(const TBrickInput& in, const TBrickEstimate& e, TReportSink& out) {
@@ -104,10 +116,13 @@ void BuildMasonryBlock(const TBrickInput& in, const TBrickEstimate& e, TReportSi
 
 TBrickEstimate RunCalculation(const TBrickInput& in, TReportSink& out) {
     TBrickEstimate e;
-    // Met before the pane is emptied: a perimeter overflow keeps the old report.
-    e.Perimeter = ComputePerimeter(in);
-    out.Clear();
-    BuildAreaBlock(in, e, out);
+    ComputeAreas(in, e, [&](TAreaStep step) {
+        if (step == TAreaStep::Perimeter) {
+            // Only now is the pane emptied: a perimeter overflow keeps the old report.
+            out.Clear();
+        }
+        AddAreaLines(step, in, e, out);
+    });
     ComputeMasonry(in, e);
     BuildMasonryBlock(in, e, out);
     return e;

@@ -4,8 +4,8 @@
 // read, and the one path by which both the window and the report tool produce
 // a report:
 //
-//   perimeter  ->  sink.Clear()  ->  area block, value by value
-//              ->  ComputeMasonry  ->  masonry block, line by line
+//   ComputeAreas: perimeter -> sink.Clear(), then each further step -> its lines
+//   ComputeMasonry -> masonry block, line by line
 //
 // Lines go to a `TReportSink` one at a time. An `ArithmeticError` ends the
 // calculation where it is met and leaves in the sink exactly the lines added
@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formulas.h"
-#include "input.h"
+#include "engine/formulas.h"
+#include "engine/input.h"
 
 namespace brickcalc {
 
@@ -37,8 +37,11 @@ class TReportLines final : public TReportSink {
     std::vector<std::string> lines;
 };
 
-// Lines 1 to 17: computes every stage-1 value after the perimeter (which `e`
-// already holds) right before the line that shows it.
+// The area-block lines that show the values of one stage-1 step (none for the
+// perimeter: its line comes with the wall area's).
+void AddAreaLines(TAreaStep step, const TBrickInput& in, const TBrickEstimate& e, TReportSink& out);
+
+// Lines 1 to 17: stage 1 into `e`, each step's lines added as it is stored.
 void BuildAreaBlock(const TBrickInput& in, TBrickEstimate& e, TReportSink& out);
 
 // Lines 18 to 39, from a complete estimate.

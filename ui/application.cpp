@@ -1,4 +1,4 @@
-#include "application.h"
+#include "ui/application.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -8,9 +8,9 @@
 #include <exception>
 #include <memory>
 
-#include "error_box.h"
-#include "main_window.h"
-#include "pictures.h"
+#include "ui/error_box.h"
+#include "ui/main_window.h"
+#include "ui/pictures.h"
 
 namespace brickcalc {
 

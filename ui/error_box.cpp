@@ -1,4 +1,4 @@
-#include "error_box.h"
+#include "ui/error_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+
+#include "engine/arith.h"
 
 namespace brickcalc {
 namespace {
@@ -40,10 +42,7 @@ class TErrorBox : public QMessageBox {
 }  // namespace
 
 QString ErrorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.')) {
-        return message + QLatin1Char('.');
-    }
-    return message;
+    return QString::fromStdString(brickcalc::ErrorBoxText(message.toStdString()));
 }
 
 void ShowErrorBox(const QString& message, const QString& title) {

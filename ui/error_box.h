@@ -10,9 +10,8 @@
 
 namespace brickcalc {
 
-// The message as the box shows it: a "." is appended when the last
-// character's code is above that of "." — so ".", "!", ")" and a blank end
-// a message unchanged, and an empty message stays empty.
+// The message as the box shows it, by the engine's rule (`ErrorBoxText` of
+// engine/arith.h): a "." after a last character above ".".
 QString ErrorBoxText(const QString& message);
 
 // Shows the box and returns when the user has closed it.

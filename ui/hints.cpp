@@ -1,4 +1,4 @@
-#include "hints.h"
+#include "ui/hints.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -9,7 +9,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include "application.h"
+#include "ui/application.h"
 
 namespace brickcalc {
 

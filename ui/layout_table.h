@@ -1,14 +1,15 @@
 // The window's layout as data.
 //
 // Every control of the window is one row: its name (which becomes its
-// objectName), kind, parent, rectangle at 96 DPI, text, tab order within its
-// parent, and for lists their items and selection. `TFormCalc` builds itself
-// from these rows in order, so a parent row always comes before its children,
-// and the tests read the same rows to check the built window.
+// objectName), kind, parent, rectangle at 96 DPI, caption, tab order within
+// its parent and how it is called for assistive technology. `TFormCalc`
+// builds itself from these rows in order, so a parent row always comes before
+// its children, and the tests read the same rows to check the built window.
 #pragma once
 
 #include <QRect>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace brickcalc {
@@ -38,23 +39,37 @@ enum class TPlacement {
     Stacked,     // docked to the top of its scroll box, one below the other
 };
 
+// One control. Rows are written with designated initializers, naming only
+// what the control has; the input controls' texts, ticks, list items and
+// selections are not here but in the form's control table
+// (engine/form_data.h), which the window reads for the control of the same
+// name.
 struct TControlRow {
     std::string_view name;
     TControlKind kind;
-    std::string_view parent;  // empty: the window itself
-    QRect rect;               // width 0 for controls sized to their text
-    std::string_view text;    // caption or initial text, UTF-8
-    int tabOrder = -1;        // within the parent; -1 for controls that take no focus
+    std::string_view parent = {};  // empty: the window itself
+    QRect rect = {};               // width 0 for controls sized to their text
+    std::string_view text = {};    // caption of a label, group, check box or button, UTF-8
+    int tab = -1;                  // tab order within the parent; -1: takes no focus
     TPlacement placement = TPlacement::Fixed;
-    std::span<const std::string_view> (*items)() = nullptr;  // lists
-    int itemIndex = -1;                                      // lists: initial selection
-    int itemHeight = 0;                                      // lists: height of an item
-    std::string_view hint = {};                              // hints the layout itself carries
+    int itemHeight = 0;          // lists: height of an item
+    std::string_view hint = {};  // hints the layout itself carries
+    // What an input is called for assistive technology: the text of its
+    // caption row (the label beside it, or the check box above a total-area
+    // edit), then `subject` where the caption alone is ambiguous, then ", "
+    // and the text of its unit row.
+    std::string_view caption = {};
+    std::string_view subject = {};
+    std::string_view unit = {};
 };
 
 // All controls, parents first, in the order the window creates them.
 std::span<const TControlRow> FormLayout();
 const TControlRow* FindControlRow(std::string_view name);
+
+// The name an input row gives its control for assistive technology (UTF-8),
+// e.g. "Длина строения, м"; empty for rows without a caption.
+std::string AccessibleName(const TControlRow& row);
 
 // The hints the creation handler assigns: (control, text), in its order.
 struct THintRow {

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,18 +23,19 @@
 #include <exception>
 #include <vector>
 
-#include "application.h"
-#include "build_config.h"
+#include "engine/arith.h"
 #include "engine/form_data.h"
 #include "engine/report.h"
-#include "error_box.h"
-#include "hints.h"
-#include "layout_table.h"
-#include "link_label.h"
-#include "printing.h"
-#include "scroll_box.h"
-#include "spin_edit.h"
-#include "version_text.h"
+#include "ui/application.h"
+#include "ui/build_config.h"
+#include "ui/error_box.h"
+#include "ui/hints.h"
+#include "ui/layout_table.h"
+#include "ui/link_label.h"
+#include "ui/printing.h"
+#include "ui/scroll_box.h"
+#include "ui/spin_edit.h"
+#include "ui/version_text.h"
 
 namespace brickcalc {
 
@@ -48,10 +49,6 @@ constexpr char kPrintTitle[] = "Расчет";
 
 QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string Text(const QLineEdit* edit) {
-    return edit->text().toStdString();
 }
 
 // List items drawn as their text, 2 px from the left edge, at the list's
@@ -99,8 +96,11 @@ bool TakesFocus(TControlKind kind) {
     }
 }
 
+// Builds one control of the layout; an input control gets its text, items
+// and selection from the form's control table.
 QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
     const QString text = Q(row.text);
+    const TInputControl* input = FindFormControl(row.name);
     QWidget* w = nullptr;
     switch (row.kind) {
         case TControlKind::ScrollBox:
@@ -126,11 +126,11 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
             w = new TLinkLabel(text, parent);
             break;
         case TControlKind::Edit:
-            w = new QLineEdit(text, parent);
+            w = new QLineEdit(Q(input->builtText), parent);
             break;
         case TControlKind::SpinEdit: {
             auto* spin = new TCSpinEdit(parent);
-            spin->setText(text);
+            spin->setText(Q(input->builtText));
             w = spin;
             break;
         }
@@ -139,10 +139,10 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
             list->setEditable(false);
             list->setMaxVisibleItems(8);
             list->setItemDelegate(new TListItemDelegate(row.itemHeight, list));
-            for (const std::string_view item : row.items()) {
+            for (const std::string_view item : input->items()) {
                 list->addItem(Q(item));
             }
-            list->setCurrentIndex(row.itemIndex);
+            list->setCurrentIndex(input->builtItem);
             w = list;
             break;
         }
@@ -198,25 +198,28 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
     return w;
 }
 
-// The pane as a report sink. The lines are written into the pane in one go
-// when the calculation ends, normally or by an error: nothing repaints in
-// between, and one update of the document is much cheaper than one per line.
+// The pane as a report sink. The lines are collected while the calculation
+// runs and written into the pane in one go by `Commit`, which the calculate
+// command calls when the calculation ends, normally or by an error: nothing
+// repaints in between, and one update of the document is much cheaper than
+// one per line.
 class TPaneSink final : public TReportSink {
   public:
     explicit TPaneSink(QTextEdit* pane) : pane_(pane) {}
-    TPaneSink(const TPaneSink&) = delete;
-    TPaneSink& operator=(const TPaneSink&) = delete;
-    ~TPaneSink() override {
-        if (cleared_) {
-            Replace(lines_.join(QLatin1Char('\n')));
-        }
-    }
 
     void Clear() override {
         cleared_ = true;
         lines_.clear();
     }
     void Add(std::string_view line) override { lines_.append(Q(line)); }
+
+    // Shows what the calculation left: its lines once it has emptied the pane;
+    // before that (a perimeter overflow) the previous report stays.
+    void Commit() {
+        if (cleared_) {
+            Replace(lines_.join(QLatin1Char('\n')));
+        }
+    }
 
   private:
     // What setPlainText leaves (the text, the caret at the start with no
@@ -342,6 +345,12 @@ QHash<QString, QWidget*> TFormCalc::BuildControls() {
     find(LabelSite, "LabelSite");
     find(RichEdit, "RichEdit");
 
+    for (const TInputControl& control : FormControls()) {
+        QWidget* w = built.value(Q(control.name));
+        Q_ASSERT(w != nullptr);
+        inputs_[static_cast<std::size_t>(control.id)] = w;
+    }
+
     ScrollBox1->setMargins(QMargins(kColumnMargin, kColumnMargin, kColumnMargin, kColumnMargin));
     ScrollBox2->setMargins(QMargins(0, kColumnMargin, kColumnMargin, kColumnMargin));
     return built;
@@ -354,12 +363,12 @@ void TFormCalc::SetTabOrder(const QHash<QString, QWidget*>& controls) {
     auto visit = [&chain, &controls](auto&& self, std::string_view parent) -> void {
         std::vector<const TControlRow*> children;
         for (const TControlRow& row : FormLayout()) {
-            if (row.parent == parent && row.tabOrder >= 0) {
+            if (row.parent == parent && row.tab >= 0) {
                 children.push_back(&row);
             }
         }
         std::stable_sort(children.begin(), children.end(),
-                         [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
+                         [](const auto* a, const auto* b) { return a->tab < b->tab; });
         for (const TControlRow* row : children) {
             if (TakesFocus(row->kind)) {
                 chain.push_back(controls.value(Q(row->name)));
@@ -478,13 +487,15 @@ void TFormCalc::FormCreate(QObject* /*Sender*/) {
 
 // --- Presets and pictures -----------------------------------------------------
 
-void TFormCalc::ComboBox_BrickChange(QObject* /*Sender*/) {
-    if (const auto preset = BrickPreset(ComboBox_Brick->currentIndex())) {
-        Edit_BrickLong->setText(Q(preset->Long));
-        Edit_BrickWidth->setText(Q(preset->Width));
-        Edit_BrickHeight->setText(Q(preset->Height));
-        Edit_BrickWeight->setText(Q(preset->Weight));
+void TFormCalc::WritePreset(TControlId list, int item) {
+    for (const TPresetText& preset : PresetTexts(list, item)) {
+        static_cast<QLineEdit*>(inputs_[static_cast<std::size_t>(preset.edit)])
+            ->setText(Q(preset.text));
     }
+}
+
+void TFormCalc::ComboBox_BrickChange(QObject* /*Sender*/) {
+    WritePreset(TControlId::ComboBox_Brick, ComboBox_Brick->currentIndex());
     ClearImage(ImageBrick);
     imageListBrick_.Draw(BrickPictureIndex(ComboBox_Brick->currentIndex()), ImageBrick);
 }
@@ -495,17 +506,11 @@ void TFormCalc::ComboBox_WallThicknessChange(QObject* /*Sender*/) {
 }
 
 void TFormCalc::ComboBox_WindowChange(QObject* /*Sender*/) {
-    if (const auto preset = WindowPreset(ComboBox_Window->currentIndex())) {
-        Edit_WindowWidth->setText(Q(preset->Width));
-        Edit_WindowHeight->setText(Q(preset->Height));
-    }
+    WritePreset(TControlId::ComboBox_Window, ComboBox_Window->currentIndex());
 }
 
 void TFormCalc::ComboBox_DoorChange(QObject* /*Sender*/) {
-    if (const auto preset = DoorPreset(ComboBox_Door->currentIndex())) {
-        Edit_DoorHeight->setText(Q(preset->Height));
-        Edit_DoorWidth->setText(Q(preset->Width));
-    }
+    WritePreset(TControlId::ComboBox_Door, ComboBox_Door->currentIndex());
 }
 
 // --- Optional groups ----------------------------------------------------------
@@ -568,42 +573,29 @@ void TFormCalc::CheckBox_DoorSClick(QObject* /*Sender*/) {
 // --- Commands -----------------------------------------------------------------
 
 TControlValues TFormCalc::ReadControls() {
-    // A count is read by its box's rule first, so that a text that is not a
-    // whole number becomes "0" (folding its group) before it is taken.
-    const auto count = [](TCSpinEdit* box) {
-        box->value();
-        return box->text().toStdString();
-    };
     TControlValues c;
-    c.Edit_b = Text(Edit_b);
-    c.Edit_a = Text(Edit_a);
-    c.Edit_h = Text(Edit_h);
-    c.CSpinEdit_FrontCount = count(CSpinEdit_FrontCount);
-    c.Edit_FrontWidth = Text(Edit_FrontWidth);
-    c.Edit_FrontLong = Text(Edit_FrontLong);
-    c.Edit_FrontS = Text(Edit_FrontS);
-    c.CheckBox_FrontS = CheckBox_FrontS->isChecked();
-    c.CSpinEdit_WindowCount = count(CSpinEdit_WindowCount);
-    c.Edit_WindowHeight = Text(Edit_WindowHeight);
-    c.Edit_WindowWidth = Text(Edit_WindowWidth);
-    c.Edit_WindowS = Text(Edit_WindowS);
-    c.CheckBox_WindowS = CheckBox_WindowS->isChecked();
-    c.CSpinEdit_DoorCount = count(CSpinEdit_DoorCount);
-    c.Edit_DoorHeight = Text(Edit_DoorHeight);
-    c.Edit_DoorWidth = Text(Edit_DoorWidth);
-    c.Edit_DoorS = Text(Edit_DoorS);
-    c.CheckBox_DoorS = CheckBox_DoorS->isChecked();
-    c.ComboBox_WallThickness = ComboBox_WallThickness->currentIndex();
-    c.ComboBox_SolutionThickness = ComboBox_SolutionThickness->currentIndex();
-    c.Edit_BrickLong = Text(Edit_BrickLong);
-    c.Edit_BrickWidth = Text(Edit_BrickWidth);
-    c.Edit_BrickHeight = Text(Edit_BrickHeight);
-    c.Edit_BrickWeight = Text(Edit_BrickWeight);
-    c.Edit_BrickPrice = Text(Edit_BrickPrice);
-    c.ComboBox_Masonrymesh = ComboBox_Masonrymesh->currentIndex();
-    c.ComboBox_Brick = ComboBox_Brick->currentIndex();
-    c.ComboBox_Window = ComboBox_Window->currentIndex();
-    c.ComboBox_Door = ComboBox_Door->currentIndex();
+    for (const TInputControl& control : FormControls()) {
+        QWidget* w = inputs_[static_cast<std::size_t>(control.id)];
+        switch (control.kind) {
+            case TInputKind::Edit:
+                c.*control.text = static_cast<QLineEdit*>(w)->text().toStdString();
+                break;
+            case TInputKind::Count: {
+                // Read by its box's rule first, so that a text that is not a
+                // whole number becomes "0" (folding its group) before it is taken.
+                auto* box = static_cast<TCSpinEdit*>(w);
+                box->value();
+                c.*control.text = box->text().toStdString();
+                break;
+            }
+            case TInputKind::Tick:
+                c.*control.tick = static_cast<QCheckBox*>(w)->isChecked();
+                break;
+            case TInputKind::List:
+                c.*control.item = static_cast<QComboBox*>(w)->currentIndex();
+                break;
+        }
+    }
     return c;
 }
 
@@ -615,7 +607,13 @@ QStringList TFormCalc::ReportLines() const {
 void TFormCalc::ButtonCalcClick(QObject* /*Sender*/) {
     const TBrickInput input = ReadBrickInput(ReadControls());
     TPaneSink pane(RichEdit);
-    RunCalculation(input, pane);
+    try {
+        RunCalculation(input, pane);
+    } catch (const ArithmeticError&) {
+        pane.Commit();  // the lines before the error stay; the box shows the error
+        throw;
+    }
+    pane.Commit();
 }
 
 void TFormCalc::ButtonPrintClick(QObject* /*Sender*/) {

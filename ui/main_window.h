@@ -18,10 +18,11 @@
 
 #include <QHash>
 #include <QWidget>
+#include <array>
 #include <memory>
 
-#include "engine/input.h"
-#include "pictures.h"
+#include "engine/form_data.h"
+#include "ui/pictures.h"
 
 class QCheckBox;
 class QComboBox;
@@ -101,6 +102,8 @@ class TFormCalc : public QWidget {
     void SwitchTotalArea(QCheckBox* box, QLineEdit* total,
                          std::initializer_list<QWidget*> perPiece);
     bool HandleEnter(QObject* watched);
+    // Picking `item` of `list`: its preset's texts into their edits.
+    void WritePreset(TControlId list, int item);
 
     // Controls the handlers use; the layout table creates them all, and the
     // rest are found by name.
@@ -144,6 +147,9 @@ class TFormCalc : public QWidget {
     QPushButton* ButtonPrint = nullptr;
     QLabel* LabelSite = nullptr;
     QTextEdit* RichEdit = nullptr;
+
+    // Every input control of the form's control table, by its id.
+    std::array<QWidget*, kInputControlCount> inputs_{};
 
     TImageList imageListBrick_;
     TImageList imageListWall_;

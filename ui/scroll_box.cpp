@@ -1,4 +1,4 @@
-#include "scroll_box.h"
+#include "ui/scroll_box.h"
 
 #include <QEvent>
 #include <QResizeEvent>

@@ -186,7 +186,7 @@ bool TFormDriver::pickWithClick(const QString& list, int item, QString* error) {
     }
     // The drop-down shows every item (none of the lists has more than 8);
     // what its height has beyond them is its frame, equal above and below.
-    const int count = static_cast<int>(row->items().size());
+    const int count = static_cast<int>(FindFormControl(row->name)->items().size());
     const int frame = (dropDown.client.height() - count * row->itemHeight) / 2;
     const QPoint at(dropDown.client.left() + dropDown.client.width() / 2,
                     dropDown.client.top() + frame + item * row->itemHeight + row->itemHeight / 2);

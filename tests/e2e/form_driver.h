@@ -19,7 +19,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/input.h"
+#include "engine/form_data.h"
 #include "tests/e2e/x_session.h"
 
 namespace brickcalc::e2e {

@@ -136,7 +136,7 @@ void TestE2eWindow::typedValuesCountsTicksAndPresets() {
     // then overrides its preset.
     E2E_DO(form.pickWithClick(QStringLiteral("ComboBox_Brick"), 3, E2E_ERR));
     expected.ComboBox_Brick = 3;
-    ApplyBrickPreset(3, expected);
+    ApplyPreset(TControlId::ComboBox_Brick, 3, expected);
     E2E_DO(form.typeInto(QStringLiteral("Edit_BrickHeight"), QStringLiteral("138мм"), E2E_ERR));
     expected.Edit_BrickHeight = "138мм";
     E2E_DO(form.typeInto(QStringLiteral("Edit_BrickPrice"), QStringLiteral("12,5"), E2E_ERR));
@@ -165,7 +165,7 @@ void TestE2eWindow::typedValuesCountsTicksAndPresets() {
     expected.CSpinEdit_WindowCount = "4";
     E2E_DO(form.pickWithClick(QStringLiteral("ComboBox_Window"), 1, E2E_ERR));
     expected.ComboBox_Window = 1;
-    ApplyWindowPreset(1, expected);
+    ApplyPreset(TControlId::ComboBox_Window, 1, expected);
 
     // Three doors typed, two down-arrow clicks back to one, then their total
     // area instead of piece by piece.

@@ -7,8 +7,9 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 
-#include "test_support.h"
+#include "tests/engine/test_support.h"
 
 namespace brickcalc {
 namespace {
@@ -135,6 +136,48 @@ TEST(ExtendedCompare, OrderedComparisonOfANaNIsInvalid) {
     EXPECT_TRUE(Extended(kInf) > one);
     EXPECT_TRUE(Extended(-0.0L) >= Extended(0));
     EXPECT_FALSE(Extended(-kInf) >= Extended(0));
+}
+
+// The masonry stage's arithmetic: a NaN operand is the invalid operation,
+// where the other stages let it pass.
+TEST(NanCheckedExtended, ANaNOperandIsInvalid) {
+    const std::pair<long double, long double> operands[] = {{kNaN, 1},  {1, kNaN}, {kNaN, kNaN},
+                                                            {-kNaN, 0}, {0, kNaN}, {kInf, kNaN}};
+    for (const auto& [a, b] : operands) {
+        using N = NanCheckedExtended;
+        EXPECT_EQ(ErrorOf([&] { N(a) + b; }), Kind::InvalidOperation);
+        EXPECT_EQ(ErrorOf([&] { N(a) - b; }), Kind::InvalidOperation);
+        EXPECT_EQ(ErrorOf([&] { N(a) * b; }), Kind::InvalidOperation);
+        EXPECT_EQ(ErrorOf([&] { N(a) / b; }), Kind::InvalidOperation);
+        Extended passed;
+        EXPECT_FALSE(ErrorOf([&] { passed = Extended(a) + b; }));
+        EXPECT_TRUE(std::isnan(passed.value()));
+        EXPECT_FALSE(ErrorOf([&] { passed = Extended(a) / b; }));
+        EXPECT_TRUE(std::isnan(passed.value()));
+    }
+    // Without a NaN both behave alike, errors included.
+    EXPECT_EQ(Store(NanCheckedExtended(1) / 3), Store(Extended(1) / 3));
+    EXPECT_EQ(ErrorOf([] { NanCheckedExtended(1) / 0; }), Kind::DivisionByZero);
+    EXPECT_EQ(ErrorOf([] { NanCheckedExtended(kInf) - kInf; }), Kind::InvalidOperation);
+    EXPECT_EQ(ErrorOf([] { NanCheckedExtended(LDBL_MAX) * 2; }), Kind::Overflow);
+}
+
+TEST(ErrorBoxText, AddsAPointAfterACharacterAboveIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Floating point overflow", "Floating point overflow."},
+        {"Done.", "Done."},
+        {"Stop!", "Stop!"},
+        {"(x)", "(x)"},
+        {"trailing blank ", "trailing blank "},
+        {"", ""},
+        {"7", "7."},
+        {"/", "/."},
+        {"Ошибка", "Ошибка."},  // any letter outside ASCII sorts above "."
+        {"-", "-"},
+    };
+    for (const auto& [message, shown] : cases) {
+        EXPECT_EQ(ErrorBoxText(message), shown) << message;
+    }
 }
 
 TEST(Store, RoundsToDoubleAndOverflowsOnlyForFiniteValues) {

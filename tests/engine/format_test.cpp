@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "test_support.h"
+#include "tests/engine/test_support.h"
 
 namespace brickcalc {
 namespace {

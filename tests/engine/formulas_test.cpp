@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "test_support.h"
+#include "tests/engine/test_support.h"
 
 namespace brickcalc {
 namespace {
@@ -50,8 +50,8 @@ TEST(Formulas, RowCountIsFormedInExtendedPrecision) {
     const TControlValues c = Controls([](TControlValues& c) {
         c.Edit_h = "2";
         c.ComboBox_Brick = 3;
-        ApplyBrickPreset(3, c);            // 250 x 120 x 140
-        c.ComboBox_SolutionThickness = 4;  // 20 mm
+        ApplyPreset(TControlId::ComboBox_Brick, 3, c);  // 250 x 120 x 140
+        c.ComboBox_SolutionThickness = 4;               // 20 mm
     });
     const TBrickInput in = ReadBrickInput(c);
     const TBrickEstimate e = ComputeEstimate(in);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "tests/engine/test_support.h"
 
 namespace brickcalc {
 namespace {
@@ -193,7 +193,7 @@ TEST(FormData, BrickPresetsFillTheFourEditsAndNotThePrice) {
             c.Edit_BrickPrice = "9";
             c.Edit_BrickLong = c.Edit_BrickWidth = c.Edit_BrickHeight = c.Edit_BrickWeight = "x";
         });
-        ApplyBrickPreset(item, c);
+        ApplyPreset(TControlId::ComboBox_Brick, item, c);
         const auto& p = presets[item - 1];
         EXPECT_EQ(c.Edit_BrickLong, p.l) << item;
         EXPECT_EQ(c.Edit_BrickWidth, p.w) << item;
@@ -213,14 +213,14 @@ TEST(FormData, WindowAndDoorPresets) {
                    {"1.30", "2.20"}, {"1.50", "1.90"}, {"2.40", "2.10"}};
     for (int item = 1; item <= 6; ++item) {
         TControlValues c = Controls();
-        ApplyWindowPreset(item, c);
+        ApplyPreset(TControlId::ComboBox_Window, item, c);
         EXPECT_EQ(c.Edit_WindowWidth, windows[item - 1].w) << item;
         EXPECT_EQ(c.Edit_WindowHeight, windows[item - 1].h) << item;
     }
     const char* doorWidths[] = {"0.6", "0.7", "0.8"};
     for (int item = 1; item <= 3; ++item) {
         TControlValues c = Controls();
-        ApplyDoorPreset(item, c);
+        ApplyPreset(TControlId::ComboBox_Door, item, c);
         EXPECT_EQ(c.Edit_DoorHeight, "2") << item;
         EXPECT_EQ(c.Edit_DoorWidth, doorWidths[item - 1]) << item;
     }
@@ -234,14 +234,16 @@ TEST(FormData, ItemsWithoutPresetChangeNothing) {
     });
     for (int item : {0, -1, 7, 100, std::numeric_limits<int>::min()}) {
         TControlValues c = typed;
-        ApplyBrickPreset(item, c);
-        ApplyWindowPreset(item, c);
-        ApplyDoorPreset(item == 7 ? 4 : item, c);
+        ApplyPreset(TControlId::ComboBox_Brick, item, c);
+        ApplyPreset(TControlId::ComboBox_Window, item, c);
+        ApplyPreset(TControlId::ComboBox_Door, item == 7 ? 4 : item, c);
         EXPECT_EQ(ReadBrickInput(c).BrickLength, ReadBrickInput(typed).BrickLength);
         EXPECT_EQ(c.Edit_BrickWeight, "1");
         EXPECT_EQ(c.Edit_WindowHeight, "2");
         EXPECT_EQ(c.Edit_DoorHeight, "3");
-        EXPECT_FALSE(BrickPreset(item) || WindowPreset(item) || DoorPreset(item == 7 ? 4 : item));
+        EXPECT_TRUE(PresetTexts(TControlId::ComboBox_Brick, item).empty());
+        EXPECT_TRUE(PresetTexts(TControlId::ComboBox_Window, item).empty());
+        EXPECT_TRUE(PresetTexts(TControlId::ComboBox_Door, item == 7 ? 4 : item).empty());
     }
 }
 

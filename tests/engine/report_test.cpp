@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "test_support.h"
+#include "tests/engine/test_support.h"
 
 namespace brickcalc {
 namespace {
@@ -295,6 +295,27 @@ const ErrorCase kErrorCases[] = {
      Kind::InvalidOperation, [] { return Head({}); }},
     {"brick_length_zero", [](TControlValues& c) { c.Edit_BrickLong = "0"; }, Kind::DivisionByZero,
      [] { return Take(testing::DefaultReport(), 5); }},
+    // A NaN in the first stage passes through sums and products and fails at
+    // its first rounding ...
+    {"nan_building_length", [](TControlValues& c) { c.Edit_b = "+NAN"; }, Kind::InvalidOperation,
+     [] { return Lines{}; }},
+    {"nan_in_a_folded_group", [](TControlValues& c) { c.Edit_FrontWidth = "-NAN"; },
+     Kind::InvalidOperation, [] { return Head({}); }},
+    // ... but in the masonry stage the operation itself is invalid, so no NaN
+    // reaches the line of brick sizes.
+    {"nan_brick_length", [](TControlValues& c) { c.Edit_BrickLong = "+NAN"; },
+     Kind::InvalidOperation, [] { return Take(testing::DefaultReport(), 5); }},
+    {"nan_brick_weight_after_a_sound_count", [](TControlValues& c) { c.Edit_BrickWeight = "-NAN"; },
+     Kind::InvalidOperation, [] { return Take(testing::DefaultReport(), 5); }},
+    // The first error met still wins: the brick count's zero divisor comes
+    // before the weight is used.
+    {"zero_divisor_before_a_nan_operand",
+     [](TControlValues& c) {
+         c.Edit_BrickLong = "0";
+         c.Edit_BrickHeight = "0";
+         c.Edit_BrickWeight = "+NAN";
+     },
+     Kind::DivisionByZero, [] { return Take(testing::DefaultReport(), 5); }},
     {"own_sizes_left_at_zero",
      [](TControlValues& c) {
          c.ComboBox_Brick = 0;

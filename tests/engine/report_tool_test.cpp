@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "tests/engine/test_support.h"
 
 extern char** environ;
 
@@ -133,9 +133,9 @@ TEST(ReportTool, ExplicitEditWinsOverAPresetGivenAfterIt) {
                                "ComboBox_Window=4", "CSpinEdit_WindowCount=1"});
     TControlValues c = FirstDisplayValues();
     c.ComboBox_Brick = 5;
-    ApplyBrickPreset(5, c);
+    ApplyPreset(TControlId::ComboBox_Brick, 5, c);
     c.ComboBox_Window = 4;
-    ApplyWindowPreset(4, c);
+    ApplyPreset(TControlId::ComboBox_Window, 4, c);
     c.Edit_BrickLong = "300";
     c.Edit_WindowHeight = "1,5";
     c.CSpinEdit_WindowCount = "1";
@@ -189,7 +189,7 @@ TEST(ReportTool, ControlsReachTheirFields) {
              c.Edit_FrontLong = "3,1";
              c.CSpinEdit_DoorCount = "1";
              c.ComboBox_Door = 1;
-             ApplyDoorPreset(1, c);
+             ApplyPreset(TControlId::ComboBox_Door, 1, c);
              c.Edit_DoorWidth = "1";
          }},
     };
@@ -219,6 +219,8 @@ TEST(ReportTool, ArithmeticErrorsPrintThePaneAndTheErrorBoxText) {
         {{"Edit_b=1e308", "Edit_a=1e308"}, {}, "Floating point overflow.\n"},  // a fresh pane
         {{"Edit_b=2e4932"}, {}, "Floating point overflow.\n"},
         {{"Edit_BrickPrice=1e17"}, FirstLines(14), "Invalid floating point operation.\n"},
+        // No NaN reaches the line of brick sizes.
+        {{"Edit_BrickLong=+NAN"}, FirstLines(5), "Invalid floating point operation.\n"},
     };
     for (const auto& c : cases) {
         const ToolRun r = RunTool(c.args);

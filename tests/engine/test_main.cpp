@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "test_support.h"
+#include "tests/engine/test_support.h"
 
 namespace {
 bool g_expectDecimalComma = false;

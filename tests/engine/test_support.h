@@ -123,10 +123,10 @@ inline void SetOpeningsExample(TControlValues& c) {
     c.Edit_FrontLong = "2";
     c.CSpinEdit_WindowCount = "4";
     c.ComboBox_Window = 1;
-    ApplyWindowPreset(1, c);
+    ApplyPreset(TControlId::ComboBox_Window, 1, c);
     c.CSpinEdit_DoorCount = "1";
     c.ComboBox_Door = 3;
-    ApplyDoorPreset(3, c);
+    ApplyPreset(TControlId::ComboBox_Door, 3, c);
 }
 
 inline Lines OpeningsExampleReport() {

@@ -83,52 +83,33 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 }
 
 void FuzzCalculation(std::string_view text) {
+    // Lines fill the controls in the form's order of kinds: lists first, as a
+    // user picks presets before typing over them (any integer, in the list or
+    // not), then ticks, then edit and count texts.
     TControlValues c = FirstDisplayValues();
-    std::string* texts[] = {&c.Edit_b,
-                            &c.Edit_a,
-                            &c.Edit_h,
-                            &c.Edit_BrickLong,
-                            &c.Edit_BrickWidth,
-                            &c.Edit_BrickHeight,
-                            &c.Edit_BrickWeight,
-                            &c.Edit_BrickPrice,
-                            &c.Edit_FrontWidth,
-                            &c.Edit_FrontLong,
-                            &c.Edit_FrontS,
-                            &c.Edit_WindowHeight,
-                            &c.Edit_WindowWidth,
-                            &c.Edit_WindowS,
-                            &c.Edit_DoorHeight,
-                            &c.Edit_DoorWidth,
-                            &c.Edit_DoorS,
-                            &c.CSpinEdit_FrontCount,
-                            &c.CSpinEdit_WindowCount,
-                            &c.CSpinEdit_DoorCount};
-    bool* ticks[] = {&c.CheckBox_FrontS, &c.CheckBox_WindowS, &c.CheckBox_DoorS};
-    int* lists[] = {&c.ComboBox_Brick,
-                    &c.ComboBox_Window,
-                    &c.ComboBox_Door,
-                    &c.ComboBox_WallThickness,
-                    &c.ComboBox_SolutionThickness,
-                    &c.ComboBox_Masonrymesh};
-    void (*presets[])(int, TControlValues&) = {ApplyBrickPreset, ApplyWindowPreset,
-                                               ApplyDoorPreset};
-
     const std::vector<std::string_view> fields = SplitLines(text);
     std::size_t f = 0;
-    // Lists first, as a user picks presets before typing over them; any
-    // integer, in the list or not.
-    for (std::size_t i = 0; i < std::size(lists) && f < fields.size(); ++i, ++f) {
-        *lists[i] = ReadSpinText(fields[f]).Value;
-        if (i < std::size(presets)) {
-            presets[i](*lists[i], c);
+    for (TInputKind kind :
+         {TInputKind::List, TInputKind::Tick, TInputKind::Edit, TInputKind::Count}) {
+        for (const TInputControl& control : FormControls()) {
+            if (control.kind != kind || f >= fields.size()) {
+                continue;
+            }
+            const std::string_view field = fields[f++];
+            switch (kind) {
+                case TInputKind::List:
+                    c.*control.item = ReadSpinText(field).Value;
+                    ApplyPreset(control.id, c.*control.item, c);
+                    break;
+                case TInputKind::Tick:
+                    c.*control.tick = !field.empty() && (field[0] & 1) != 0;
+                    break;
+                case TInputKind::Edit:
+                case TInputKind::Count:
+                    c.*control.text = field;
+                    break;
+            }
         }
-    }
-    for (std::size_t i = 0; i < std::size(ticks) && f < fields.size(); ++i, ++f) {
-        *ticks[i] = !fields[f].empty() && (fields[f][0] & 1) != 0;
-    }
-    for (std::size_t i = 0; i < std::size(texts) && f < fields.size(); ++i, ++f) {
-        *texts[i] = fields[f];
     }
 
     TReportLines pane;
@@ -141,6 +122,13 @@ void FuzzCalculation(std::string_view text) {
     }
     if (pane.lines.size() > 39 || (completed && pane.lines.size() < 27)) {
         Fail("report of an impossible length", text);
+    }
+    // A value that is not a number never reaches the report: the stage or
+    // the rounding that meets it fails first.
+    for (const std::string& line : pane.lines) {
+        if (line.find("NAN") != std::string::npos || line.find("INF") != std::string::npos) {
+            Fail("a report line shows a value that is not a number", line);
+        }
     }
 }
 

@@ -7,9 +7,9 @@
 #include <clocale>
 #include <functional>
 
-#include "build_config.h"
 #include "engine/estimate.h"
-#include "window_fixture.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/build_config.h"
 
 using namespace brickcalc;
 using namespace brickcalc::testing;

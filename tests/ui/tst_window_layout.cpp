@@ -10,12 +10,12 @@
 #include <QTextEdit>
 #include <QToolTip>
 
-#include "build_config.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/build_config.h"
 #include "ui/error_box.h"
 #include "ui/hints.h"
 #include "ui/layout_table.h"
 #include "ui/scroll_box.h"
-#include "window_fixture.h"
 
 using namespace brickcalc;
 using namespace brickcalc::testing;

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 #include "engine/form_data.h"
-#include "window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 using namespace brickcalc;
 using namespace brickcalc::testing;

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "tests/ui/cups_fixture.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/printing.h"
-#include "window_fixture.h"
 
 using namespace brickcalc;
 using namespace brickcalc::test;

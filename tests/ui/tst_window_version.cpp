@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "build_config.h"
+#include "ui/build_config.h"
 
 namespace {
 

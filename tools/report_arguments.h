@@ -1,0 +1,43 @@
+// The report tool's command line: NAME=TEXT for the form's input controls.
+//
+//   argv (NAME=TEXT)... --ParseReportArguments--> TReportArguments
+//       --ControlsFor--> TControlValues: the first display's values, then the
+//       ticks and list items named (a brick, window or door item also writes
+//       its preset, as picking it does), then the edit and count texts as typed
+//
+// Every name, kind and list length comes from the form's control table
+// (engine/form_data.h), so a control added there is an argument here.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/form_data.h"
+
+namespace brickcalc {
+
+struct TReportAssignment {
+    const TInputControl* control = nullptr;
+    std::string text;  // edits and count boxes
+    int item = 0;      // lists
+    bool tick = false;
+};
+
+struct TReportArguments {
+    bool help = false;  // "--help" was given: nothing else counts
+    std::vector<TReportAssignment> assignments;
+    std::string error;  // the first bad argument, in words; empty when all are good
+};
+
+TReportArguments ParseReportArguments(std::span<const std::string_view> args);
+
+// The controls as the arguments leave them; an edit given explicitly wins over
+// any preset, whatever the order.
+TControlValues ControlsFor(std::span<const TReportAssignment> assignments);
+
+// The text of --help.
+std::string ReportUsage();
+
+}  // namespace brickcalc
