@@ -1,6 +1,6 @@
 // Writes the executable's version record as a C++ source for the build.
 //
-// The record's bytes (see ui/version_record.h) go into a top-level asm
+// The record's bytes (see version/version_record.h) go into a top-level asm
 // statement that places them in a non-allocated section: the linker keeps
 // the section in the file, nothing of it is loaded at run time, and no symbol
 // is defined, so linking the object twice cannot clash.
@@ -17,7 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/version_record.h"
+#include "version/executable_version.h"
+#include "version/version_record.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-// The executable's version text, read from its own version record.
+// The running executable's version text, read from its own version record.
 //
 // The build places a version record in the standard Windows version-resource
-// layout (the bytes of a VS_VERSIONINFO block) into a named, non-allocated
-// section of the executable (see version_record.h). `GetVersionText` reads
-// that section back from the executable's file on every call and walks it as
-// the version-information interface would: the first translation entry gives
-// the string-table key (eight upper-case hex digits), then ProductName,
-// replaced by FileVersion when that exists. Every failure on the way gives the
-// empty text; nothing is reported. Texts are UTF-8.
+// layout into a non-allocated section of every executable that links the
+// window library (version/executable_version.h). `GetVersionText` asks Qt for
+// the executable's path and reads that section back from the file on every
+// call, walking it as the version-information interface would: the first
+// translation entry gives the string-table key (eight upper-case hex digits),
+// then ProductName, replaced by FileVersion when that exists. Every failure on
+// the way gives the empty text; nothing is reported. Texts are UTF-8.
 #pragma once
 
 #include <string>
@@ -18,8 +18,5 @@ namespace brickcalc {
 // reports), e.g. "1.0.0.32"; empty when there is no readable record or no
 // application object yet.
 std::string GetVersionText();
-
-// The same for the executable at `path` (in the file system's encoding).
-std::string ReadVersionText(const std::string& path);
 
 }  // namespace brickcalc

@@ -1,19 +1,20 @@
-// The executable's version record: building it, walking it, finding it.
+// The executable's version record: describing it, encoding it, walking it.
 //
-// The build describes the record (`TVersionRecordDescription`), turns it into
-// a tree of blocks and encodes that tree in the Windows version-resource
-// layout: the bytes of a VS_VERSIONINFO block, UTF-16LE keys, every block,
-// value and child aligned to 32 bits from the record's start, the fixed part
-// being a VS_FIXEDFILEINFO. A build tool writes those bytes into a
-// non-allocated section of every executable that links the window library.
-// At run time `ReadElfSection` takes the section back out of the executable's
-// file, `QueryVersionValue` walks the bytes the way the Windows
-// version-information interface walks a copied record, and
-// `RecordVersionText` derives the caption's version text from them.
+// The build describes the record (`TVersionRecordDescription`, normally from
+// `DescribeBuildRecord`), turns the description into a tree of blocks and
+// encodes that tree in the Windows version-resource layout: the bytes of a
+// VS_VERSIONINFO block, UTF-16LE keys, every block, value and child aligned to
+// 32 bits from the record's start, the fixed part being a VS_FIXEDFILEINFO.
+// make_version_record (tools/) writes those bytes into the executable
+// (version/executable_version.h). At run time `QueryVersionValue` walks the
+// bytes the way the Windows version-information interface walks a copied
+// record, and `RecordVersionText` derives the caption's version text from
+// them: the first translation entry names the string table, whose FileVersion,
+// or failing that ProductName, is the text.
 //
-// Everything that reads is bounds-checked: a truncated or malformed file or
-// record gives "not found" (or the empty text), never a read outside the
-// bytes. Nothing here depends on Qt.
+// Everything that reads is bounds-checked: a truncated or malformed record
+// gives "not found" (or the empty text), never a read outside the bytes.
+// Nothing here depends on Qt.
 #pragma once
 
 #include <array>
@@ -28,9 +29,6 @@
 #include <vector>
 
 namespace brickcalc {
-
-// Name of the executable section that carries the record.
-inline constexpr char kVersionSectionName[] = ".versioninfo";
 
 // A record's wLength is 16-bit, so a reader never needs more than this.
 inline constexpr std::size_t kMaxVersionRecordSize = 0xFFFF;
@@ -160,27 +158,5 @@ std::string TranslationKey(std::uint16_t language, std::uint16_t codePage);
 // table; its FileVersion, or failing that its ProductName; "" when the record,
 // the translation (4 bytes at least) or both strings are missing. UTF-8.
 std::string RecordVersionText(std::span<const std::uint8_t> record);
-
-std::string Utf16ToUtf8(std::u16string_view text);
-std::u16string Utf8ToUtf16(std::string_view text);
-
-// A section of an ELF64 little-endian file.
-struct TElfSection {
-    std::uint32_t type = 0;
-    std::uint64_t flags = 0;
-    std::uint64_t size = 0;  // as the header says; `bytes` may hold less
-    std::vector<std::uint8_t> bytes;
-};
-
-inline constexpr std::uint64_t kElfSectionAlloc = 0x2;  // SHF_ALLOC
-
-// The first section called `name`, with at most `maxBytes` of its contents;
-// nothing when the file cannot be read, is no ELF64 little-endian file, has no
-// such section or its headers point outside the file.
-std::optional<TElfSection> ReadElfSection(const std::string& path, std::string_view name,
-                                          std::size_t maxBytes = kMaxVersionRecordSize);
-std::optional<TElfSection> FindElfSection(std::span<const std::uint8_t> image,
-                                          std::string_view name,
-                                          std::size_t maxBytes = kMaxVersionRecordSize);
 
 }  // namespace brickcalc
