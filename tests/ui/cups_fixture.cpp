@@ -64,9 +64,9 @@ FileDevice Yes
 // no output). A filtered queue takes only the PDF that pdftopdf makes, as the
 // queues of real printers do, so the scheduler runs pdftopdf first. A queue
 // for a format nothing produces has no route for PDF at all, and one whose
-// driver leaves out the paper names none. The printable areas are not
-// centred on the sheet, so a drawing that ignores their top-left corner
-// shows.
+// driver leaves out the paper names none. The printable areas start away
+// from the sheet's corner, so a drawing that ignores their top-left corner
+// shows; the filtered one has a different margin on every side.
 const char kQueuePpd[] = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
