@@ -5,12 +5,12 @@ set -eu
 
 PACKAGES="
   cmake ninja-build g++ binutils file
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libcups2-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   locales fonts-wine fontconfig
   xvfb xauth xdotool xclip x11-utils openbox wmctrl imagemagick
-  cups cups-client cups-ipp-utils printer-driver-cups-pdf poppler-utils
+  cups cups-client cups-ipp-utils cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   hyperfine time
   dpkg-dev lintian appstream desktop-file-utils
 "

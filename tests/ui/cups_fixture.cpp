@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -58,10 +59,14 @@ Printcap @DIR@/etc/printcap
 FileDevice Yes
 )";
 
-// A6 by default. The document goes to the device as it is: `gziptoany`
-// copies it (a filter chain of "-" alone would end the job with no output).
-// The printable area is not centred, so a drawing that ignores its top-left
-// corner shows.
+// A6 by default. A direct queue hands the document to the device as it is:
+// `gziptoany` copies it (a filter chain of "-" alone would end the job with
+// no output). A filtered queue takes only the PDF that pdftopdf makes, as the
+// queues of real printers do, so the scheduler runs pdftopdf first. A queue
+// for a format nothing produces has no route for PDF at all, and one whose
+// driver leaves out the paper names none. The printable areas start away
+// from the sheet's corner, so a drawing that ignores their top-left corner
+// shows; the filtered one has a different margin on every side.
 const char kQueuePpd[] = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
@@ -81,8 +86,11 @@ const char kQueuePpd[] = R"ppd(*PPD-Adobe: "4.3"
 *Throughput: "1"
 *LandscapeOrientation: Plus90
 *TTRasterizer: Type42
-*cupsFilter2: "application/pdf application/vnd.cups-pdf 0 gziptoany"
-*OpenUI *PageSize/Media Size: PickOne
+*cupsFilter2: "@FILTER@"
+@PAPER@)ppd";
+
+// The paper a queue offers; a driver without it names no paper at all.
+const char kPaperPpd[] = R"ppd(*OpenUI *PageSize/Media Size: PickOne
 *OrderDependency: 10 AnySetup *PageSize
 *DefaultPageSize: A6
 *PageSize A6/A6: "<</PageSize[297 420]>>setpagedevice"
@@ -95,12 +103,50 @@ const char kQueuePpd[] = R"ppd(*PPD-Adobe: "4.3"
 *PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
 *CloseUI: *PageRegion
 *DefaultImageableArea: A6
-*ImageableArea A6/A6: "18 36 279 384"
+*ImageableArea A6/A6: "@A6AREA@"
 *ImageableArea A4/A4: "18 36 577 806"
 *DefaultPaperDimension: A6
 *PaperDimension A6/A6: "297 420"
 *PaperDimension A4/A4: "595 842"
 )ppd";
+
+struct QueueDriver {
+    TQueueRoute route;
+    const char* ppd;     // file name in the scheduler's folder
+    const char* filter;  // the PPD's cupsFilter2 line
+    QRectF printable;    // on the A6 sheet, from its top-left corner; empty: no paper
+};
+
+constexpr char kDirectFilter[] = "application/pdf application/vnd.cups-pdf 0 gziptoany";
+
+const QueueDriver kDrivers[] = {
+    {TQueueRoute::Direct, "direct.ppd", kDirectFilter, kA6Printable},
+    {TQueueRoute::Filtered, "filtered.ppd",
+     "application/vnd.cups-pdf application/vnd.cups-pdf 0 gziptoany", kA6FilteredPrintable},
+    {TQueueRoute::NoPdf, "nopdf.ppd",
+     "application/vnd.brickcalc-unprintable application/vnd.brickcalc-unprintable 0 gziptoany",
+     kA6Printable},
+    {TQueueRoute::NoPaper, "nopaper.ppd", kDirectFilter, QRectF()},
+};
+
+const QueueDriver& DriverFor(TQueueRoute route) {
+    for (const QueueDriver& driver : kDrivers) {
+        if (driver.route == route) {
+            return driver;
+        }
+    }
+    return kDrivers[0];
+}
+
+// The PPD's imageable area: left, bottom, right, top, from the sheet's
+// bottom-left corner.
+QString ImageableArea(const QRectF& printable) {
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(printable.left())
+        .arg(kA6Height - printable.bottom())
+        .arg(printable.right())
+        .arg(kA6Height - printable.top());
+}
 
 const char kGetJobsTest[] = R"({
     NAME "jobs"
@@ -165,7 +211,7 @@ TCupsFixture::~TCupsFixture() {
 }
 
 QString TCupsFixture::path(const QString& relative) const {
-    return m_dir ? m_dir->filePath(relative) : QString();
+    return dir_ ? dir_->filePath(relative) : QString();
 }
 
 QString TCupsFixture::socketPath() const {
@@ -173,7 +219,7 @@ QString TCupsFixture::socketPath() const {
 }
 
 bool TCupsFixture::isRunning() const {
-    return m_daemon && m_daemon->state() == QProcess::Running;
+    return daemon_ && daemon_->state() == QProcess::Running;
 }
 
 bool TCupsFixture::start(QString* whyNot) {
@@ -183,7 +229,8 @@ bool TCupsFixture::start(QString* whyNot) {
         SetError(whyNot, "cupsd is not installed");
         return false;
     }
-    for (const char* tool : {"lpadmin", "lpstat", "cupsenable", "cupsdisable", "ipptool"}) {
+    for (const char* tool : {"lpadmin", "lpstat", "cupsenable", "cupsdisable", "cupsaccept",
+                             "cupsreject", "ipptool"}) {
         if (FindProgram(tool).isEmpty()) {
             SetError(whyNot, QStringLiteral("%1 is not installed").arg(tool));
             return false;
@@ -194,18 +241,18 @@ bool TCupsFixture::start(QString* whyNot) {
     if (base.size() > kMaxSocketPath - 40) {
         base = "/tmp";
     }
-    m_dir = std::make_unique<QTemporaryDir>(base + "/brickcalc-cups-XXXXXX");
-    if (!m_dir->isValid()) {
-        SetError(whyNot, "cannot create a temporary folder: " + m_dir->errorString());
-        m_dir.reset();
+    dir_ = std::make_unique<QTemporaryDir>(base + "/brickcalc-cups-XXXXXX");
+    if (!dir_->isValid()) {
+        SetError(whyNot, "cannot create a temporary folder: " + dir_->errorString());
+        dir_.reset();
         return false;
     }
     // The filters run as the scheduler's own user and must reach the spool;
     // the socket's folder stays closed to everyone else, since this scheduler
     // lets any client add queues that write files.
-    QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                             QFile::ExeGroup | QFile::ExeOther);
-    QDir root(m_dir->path());
+    QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ExeGroup | QFile::ExeOther);
+    QDir root(dir_->path());
     for (const char* sub : {"run", "etc", "spool", "spool/tmp", "cache", "state", "log", "out"}) {
         if (!root.mkpath(sub)) {
             SetError(whyNot, QStringLiteral("cannot create %1").arg(path(sub)));
@@ -221,13 +268,23 @@ bool TCupsFixture::start(QString* whyNot) {
     QString cupsdConf = QString::fromUtf8(kCupsdConf);
     cupsdConf.replace("@SOCKET@", socketPath());
     QString filesConf = QString::fromUtf8(kCupsFilesConf);
-    filesConf.replace("@DIR@", m_dir->path());
+    filesConf.replace("@DIR@", dir_->path());
     if (!WriteText(path("etc/cupsd.conf"), cupsdConf) ||
         !WriteText(path("etc/cups-files.conf"), filesConf) ||
-        !WriteText(path("queue.ppd"), QString::fromUtf8(kQueuePpd)) ||
         !WriteText(path("jobs.test"), QString::fromUtf8(kGetJobsTest))) {
         SetError(whyNot, "cannot write the scheduler's configuration");
         return false;
+    }
+    for (const QueueDriver& driver : kDrivers) {
+        QString ppd = QString::fromUtf8(kQueuePpd);
+        ppd.replace("@FILTER@", QString::fromUtf8(driver.filter));
+        ppd.replace("@PAPER@",
+                    driver.printable.isEmpty() ? QString() : QString::fromUtf8(kPaperPpd));
+        ppd.replace("@A6AREA@", ImageableArea(driver.printable));
+        if (!WriteText(path(driver.ppd), ppd)) {
+            SetError(whyNot, QStringLiteral("cannot write %1").arg(path(driver.ppd)));
+            return false;
+        }
     }
 
     // Every CUPS client of this process, and every tool it runs, talks to
@@ -238,14 +295,14 @@ bool TCupsFixture::start(QString* whyNot) {
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
 
-    m_daemon = std::make_unique<QProcess>();
-    m_daemon->setProcessChannelMode(QProcess::MergedChannels);
-    m_daemon->setStandardOutputFile(path("log/cupsd.out"));
+    daemon_ = std::make_unique<QProcess>();
+    daemon_->setProcessChannelMode(QProcess::MergedChannels);
+    daemon_->setStandardOutputFile(path("log/cupsd.out"));
     // A crashed test must not leave its scheduler running.
-    m_daemon->setChildProcessModifier(EndWithParent);
-    m_daemon->start(cupsd, {"-f", "-c", path("etc/cupsd.conf"), "-s", path("etc/cups-files.conf")});
-    if (!m_daemon->waitForStarted(30000)) {
-        SetError(whyNot, "cupsd did not start: " + m_daemon->errorString());
+    daemon_->setChildProcessModifier(EndWithParent);
+    daemon_->start(cupsd, {"-f", "-c", path("etc/cupsd.conf"), "-s", path("etc/cups-files.conf")});
+    if (!daemon_->waitForStarted(30000)) {
+        SetError(whyNot, "cupsd did not start: " + daemon_->errorString());
         stop();
         return false;
     }
@@ -257,7 +314,7 @@ bool TCupsFixture::start(QString* whyNot) {
             out.contains("scheduler is running")) {
             return true;
         }
-        if (m_daemon->state() != QProcess::Running || deadline.hasExpired()) {
+        if (daemon_->state() != QProcess::Running || deadline.hasExpired()) {
             QFile startLog(path("log/cupsd.out"));
             startLog.open(QIODevice::ReadOnly);
             SetError(whyNot, "cupsd did not come up: " + QString::fromUtf8(startLog.readAll()) +
@@ -265,13 +322,13 @@ bool TCupsFixture::start(QString* whyNot) {
             stop();
             return false;
         }
-        m_daemon->waitForFinished(50);  // a pause that also notices an early exit
+        daemon_->waitForFinished(50);  // a pause that also notices an early exit
     }
 }
 
 void TCupsFixture::stop() {
-    StopProcess(m_daemon);
-    m_dir.reset();
+    StopProcess(daemon_);
+    dir_.reset();
 }
 
 bool TCupsFixture::run(const QString& program, const QStringList& args, QString* output,
@@ -283,10 +340,20 @@ bool TCupsFixture::run(const QString& program, const QStringList& args, QString*
     return RunTool(program, args, output, error);
 }
 
-bool TCupsFixture::addQueue(const QString& name, QString* error) {
+bool TCupsFixture::addQueue(const QString& name, QString* error, const TQueueSetup& setup) {
+    // The scheduler finds its filters in its own program folder; without
+    // pdftopdf a filtered job would fail only later, in the scheduler's log.
+    if (setup.route == TQueueRoute::Filtered &&
+        !QFile::exists(QStringLiteral("/usr/lib/cups/filter/pdftopdf"))) {
+        SetError(error, "pdftopdf is not installed (cups-filters-core-drivers)");
+        return false;
+    }
     const QString device = QUrl::fromLocalFile(outputFile(name)).toString();
-    return run("lpadmin", {"-p", name, "-E", "-v", device, "-P", path("queue.ppd")}, nullptr,
-               error);
+    QStringList args{"-p", name, "-E", "-v", device, "-P", path(DriverFor(setup.route).ppd)};
+    if (setup.orientation != 0) {
+        args << "-o" << QStringLiteral("orientation-requested-default=%1").arg(setup.orientation);
+    }
+    return run("lpadmin", args, nullptr, error);
 }
 
 bool TCupsFixture::removeQueue(const QString& name, QString* error) {
@@ -318,6 +385,14 @@ bool TCupsFixture::pauseQueue(const QString& name, QString* error) {
 
 bool TCupsFixture::resumeQueue(const QString& name, QString* error) {
     return run("cupsenable", {name}, nullptr, error);
+}
+
+bool TCupsFixture::rejectJobs(const QString& name, QString* error) {
+    return run("cupsreject", {name}, nullptr, error);
+}
+
+bool TCupsFixture::acceptJobs(const QString& name, QString* error) {
+    return run("cupsaccept", {name}, nullptr, error);
 }
 
 QStringList TCupsFixture::queues(QString* error) const {
@@ -428,6 +503,27 @@ QString PdfText(const QString& pdf, QString* error) {
     return out;
 }
 
+QList<TPdfPage> PdfPages(const QString& pdf, QString* error) {
+    QString out;
+    QList<TPdfPage> pages;
+    // pdfinfo stops at the document's last page.
+    if (!RunTool("pdfinfo", {"-f", "1", "-l", "1000000", pdf}, &out, error)) {
+        return pages;
+    }
+    static const QRegularExpression size(
+        QStringLiteral(R"(^Page\s+(\d+) size:\s+([\d.]+) x ([\d.]+) pts)"));
+    static const QRegularExpression rotation(QStringLiteral(R"(^Page\s+(\d+) rot:\s+(\d+))"));
+    for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (const QRegularExpressionMatch m = size.match(line); m.hasMatch()) {
+            pages.append({QSizeF(m.captured(2).toDouble(), m.captured(3).toDouble()), 0});
+        } else if (const QRegularExpressionMatch r = rotation.match(line);
+                   r.hasMatch() && r.captured(1).toInt() == pages.size() && !pages.isEmpty()) {
+            pages.last().rotation = r.captured(2).toInt() % 360;
+        }
+    }
+    return pages;
+}
+
 QList<TPdfWord> PdfWords(const QString& pdf, int* pageCount, QString* error) {
     QString out;
     QList<TPdfWord> words;
@@ -458,6 +554,34 @@ QList<TPdfWord> PdfWords(const QString& pdf, int* pageCount, QString* error) {
         *pageCount = pages;
     }
     return words;
+}
+
+QList<TPdfWord> Unrotated(const QList<TPdfWord>& words, const QList<TPdfPage>& pages) {
+    QList<TPdfWord> result;
+    for (TPdfWord word : words) {
+        if (word.page >= 0 && word.page < pages.size()) {
+            const TPdfPage& page = pages.at(word.page);
+            const double w = page.size.width();
+            const double h = page.size.height();
+            // A viewer turns the page clockwise by its rotation; each corner
+            // is turned back.
+            const auto back = [&](const QPointF& shown) {
+                switch (page.rotation) {
+                    case 90:
+                        return QPointF(shown.y(), h - shown.x());
+                    case 180:
+                        return QPointF(w - shown.x(), h - shown.y());
+                    case 270:
+                        return QPointF(w - shown.y(), shown.x());
+                    default:
+                        return shown;
+                }
+            };
+            word.box = QRectF(back(word.box.topLeft()), back(word.box.bottomRight())).normalized();
+        }
+        result.append(word);
+    }
+    return result;
 }
 
 QList<TPdfLine> PdfLines(const QList<TPdfWord>& words) {

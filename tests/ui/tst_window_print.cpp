@@ -1,8 +1,10 @@
 // The print command through the window, against a private CUPS scheduler:
 // what the queue receives is the pane's text, under the job title, in the
 // pane's font, and the window stays usable while the job is handed on.
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "tests/ui/cups_fixture.h"
 #include "tests/ui/window_fixture.h"
@@ -33,12 +35,16 @@ class TestWindowPrint : public QObject {
     void printsThePane();
     void beforeAnyCalculationOneEmptyPage();
     void secondPrintWhileSpoolingAndCalculationMeanwhile();
+    void refusedJobShowsWhyAndLeavesThePane();
+    void stoppedQueueHoldsTheJobUntilResumed();
 
   private:
     // Clicks ButtonPrint and waits for the queue's `jobs`-th job; returns the
     // printed lines (without page breaks and empty lines). An error box the
     // click brings up goes to `box` when given, and fails the print otherwise.
     QStringList PrintAndRead(TWindowFixture& f, int jobs, TShownBox* box = nullptr);
+    // Waits for the queue's `jobs`-th job and returns its lines as above.
+    QStringList ReadPrinted(int jobs);
 
     TCupsFixture cups_;
     int jobs_ = 0;
@@ -66,6 +72,10 @@ QStringList TestWindowPrint::PrintAndRead(TWindowFixture& f, int jobs, TShownBox
         qWarning("print failed: %s", qPrintable(shown.text));
         return {QStringLiteral("<error box>")};
     }
+    return ReadPrinted(jobs);
+}
+
+QStringList TestWindowPrint::ReadPrinted(int jobs) {
     QString error;
     if (!cups_.waitForJobs(kQueue, jobs, &error)) {
         qWarning("%s", qPrintable(error));
@@ -156,6 +166,57 @@ void TestWindowPrint::secondPrintWhileSpoolingAndCalculationMeanwhile() {
     QVERIFY(f.lines() != snapshot);
     // And the next print works.
     QCOMPARE(Squeezed(PrintAndRead(f, ++jobs_)), Squeezed(f.lines()));
+}
+
+void TestWindowPrint::refusedJobShowsWhyAndLeavesThePane() {
+    TWindowFixture f;
+    f.enterFullExample();
+    f.clickCalc();
+    const QStringList pane = f.lines();
+
+    QString error;
+    QVERIFY2(cups_.rejectJobs(kQueue, &error), qPrintable(error));
+    auto accept = qScopeGuard([this] { cups_.acceptJobs(kQueue, nullptr); });
+    const TShownBox box = CaptureErrorBox(
+        [&] { QTest::mouseClick(f.get<QPushButton>("ButtonPrint"), Qt::LeftButton); });
+    QVERIFY(box.shown);
+    QCOMPARE(box.count, 1);
+    QCOMPARE(box.text, QStringLiteral("Printer is not accepting jobs."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(f.lines(), pane);
+    QCOMPARE(cups_.jobs(kQueue, &error).size(), jobs_);  // no job was queued
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    // Once the queue accepts jobs again, the next click prints the pane.
+    accept.dismiss();
+    QVERIFY2(cups_.acceptJobs(kQueue, &error), qPrintable(error));
+    QCOMPARE(Squeezed(PrintAndRead(f, ++jobs_)), Squeezed(pane));
+    QCOMPARE(f.lines(), pane);
+}
+
+void TestWindowPrint::stoppedQueueHoldsTheJobUntilResumed() {
+    TWindowFixture f;
+    f.enterFullExample();
+    f.clickCalc();
+    const QStringList pane = f.lines();
+
+    // A stopped queue takes the job and keeps it: nothing is lost, so the
+    // click tells the user nothing.
+    QString error;
+    QVERIFY2(cups_.pauseQueue(kQueue, &error), qPrintable(error));
+    auto resume = qScopeGuard([this] { cups_.resumeQueue(kQueue, nullptr); });
+    const TShownBox box = CaptureErrorBox(
+        [&] { QTest::mouseClick(f.get<QPushButton>("ButtonPrint"), Qt::LeftButton); });
+    QVERIFY2(!box.shown, qPrintable(box.text));
+    const QList<TQueuedJob> held = cups_.jobs(kQueue, &error);
+    QCOMPARE(held.size(), jobs_ + 1);
+    QCOMPARE(held.last().state, QStringLiteral("pending"));
+    QCOMPARE(held.last().name, QStringLiteral("Расчет"));
+
+    resume.dismiss();
+    QVERIFY2(cups_.resumeQueue(kQueue, &error), qPrintable(error));
+    QCOMPARE(Squeezed(ReadPrinted(++jobs_)), Squeezed(pane));
+    QCOMPARE(f.lines(), pane);
 }
 
 QTEST_MAIN(TestWindowPrint)
