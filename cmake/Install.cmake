@@ -27,9 +27,28 @@ string(TOLOWER "${brickcalc_reverse_domain}.brickcalc" BRICKCALC_APPSTREAM_ID)
 set(BRICKCALC_MAINTAINER "brickcalc developers <brickcalc@${brickcalc_site_domain}>" CACHE STRING
     "Maintainer of the Debian package, as \"Name <address>\"")
 
-# The release these files describe; a new version gets a new date here.
-set(BRICKCALC_RELEASE_DATE "2026-12-16")
-set(BRICKCALC_CHANGELOG_DATE "Wed, 16 Dec 2026 12:00:00 +0000")
+# The release these files describe is the changelog's entry: its trailer
+# line (" -- maintainer  Wed, 16 Dec 2026 12:00:00 +0000") gives the date
+# that the AppStream metainfo declares, so a new release is dated in one place.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog.in brickcalc_changelog_trailer
+     REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT brickcalc_changelog_trailer MATCHES
+   ", ([0-9][0-9]?) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "packaging/changelog.in: no dated trailer line")
+endif()
+set(brickcalc_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND brickcalc_months "${CMAKE_MATCH_2}" brickcalc_month)
+math(EXPR brickcalc_month "${brickcalc_month} + 1" OUTPUT_FORMAT DECIMAL)
+string(LENGTH "${brickcalc_month}" brickcalc_month_digits)
+if(brickcalc_month_digits EQUAL 1)
+    set(brickcalc_month "0${brickcalc_month}")
+endif()
+set(brickcalc_day "${CMAKE_MATCH_1}")
+string(LENGTH "${brickcalc_day}" brickcalc_day_digits)
+if(brickcalc_day_digits EQUAL 1)
+    set(brickcalc_day "0${brickcalc_day}")
+endif()
+set(BRICKCALC_RELEASE_DATE "${CMAKE_MATCH_3}-${brickcalc_month}-${brickcalc_day}")
 
 set(brickcalc_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(brickcalc_packaging_out ${PROJECT_BINARY_DIR}/packaging)

@@ -1,19 +1,40 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the package need,
-# but only when one of them is missing, so a prepared machine starts at once.
+# Installs the Debian packages that building and running the window need
+# (`deps.sh run`), or those and everything the test suite, the benchmarks and
+# the package check use (`deps.sh test`, the default), but only when one of
+# them is missing, so a prepared machine starts at once.
 set -eu
 
-PACKAGES="
-  cmake ninja-build g++ binutils file
+# Building the window and running it: the compiler and CMake, Qt (QtSvg
+# renders the pictures at build time), libcups for printing, and the Tahoma
+# of fonts-wine that the window registers.
+RUN_PACKAGES="
+  cmake ninja-build g++ binutils
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libcups2-dev
+  fonts-wine fontconfig
+"
+# The tests and benchmarks: GoogleTest and Google Benchmark, clang for the
+# sanitizer and fuzz trees, the Russian locale, an X server with a window
+# manager and the tools that drive it, a private CUPS scheduler with its
+# filters and PDF readers, timing tools, and the Debian package tools.
+TEST_PACKAGES="
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  locales fonts-wine fontconfig
+  locales
   xvfb xauth xdotool xclip x11-utils openbox wmctrl imagemagick
   cups cups-client cups-ipp-utils cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   hyperfine time
-  dpkg-dev lintian appstream desktop-file-utils
+  file dpkg-dev lintian appstream desktop-file-utils
 "
+
+case "${1:-test}" in
+    run) PACKAGES=$RUN_PACKAGES ;;
+    test) PACKAGES="$RUN_PACKAGES $TEST_PACKAGES" ;;
+    *)
+        echo "usage: deps.sh [run|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=""
 for p in $PACKAGES; do

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "tests/engine/test_support.h"
@@ -34,12 +35,24 @@ TEST(LocaleRun, CLibraryReallyUsesTheDecimalComma) {
 }
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, "");
-    ::testing::InitGoogleTest(&argc, argv);
+    // --ru-locale=DIR runs the cases under the Russian locale compiled into DIR,
+    // as the environment of a Russian desktop would set it, and expects its
+    // decimal comma. It is an argument rather than an environment, so that
+    // every case of the run can be its own test.
+    constexpr std::string_view kRuLocale = "--ru-locale=";
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--expect-decimal-comma") {
+        const std::string_view arg(argv[i]);
+        if (arg.substr(0, kRuLocale.size()) == kRuLocale) {
+            const std::string dir(arg.substr(kRuLocale.size()));
+            setenv("LOCPATH", dir.c_str(), 1);
+            setenv("LC_ALL", "ru_RU.UTF-8", 1);
+            setenv("LANG", "ru_RU.UTF-8", 1);
+            g_expectDecimalComma = true;
+        } else if (arg == "--expect-decimal-comma") {
             g_expectDecimalComma = true;
         }
     }
+    std::setlocale(LC_ALL, "");
+    ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

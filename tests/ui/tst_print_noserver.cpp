@@ -21,16 +21,16 @@ class PrintNoServerTest : public QObject {
     void everyPrintFailsWithoutDefaultPrinter();
 
   private:
-    QTemporaryDir m_dir;
-    TPanePrinter m_printer;  // one for the whole run, as the window has it
+    QTemporaryDir dir_;
+    TPanePrinter printer_;  // one for the whole run, as the window has it
 };
 
 void PrintNoServerTest::initTestCase() {
-    QVERIFY(m_dir.isValid());
+    QVERIFY(dir_.isValid());
     // A socket path where nothing listens, and no client.conf or lpoptions
     // of the machine that could name a server or a printer.
-    qputenv("CUPS_SERVER", QFile::encodeName(m_dir.filePath("none.sock")));
-    qputenv("CUPS_SERVERROOT", QFile::encodeName(m_dir.path()));
+    qputenv("CUPS_SERVER", QFile::encodeName(dir_.filePath("none.sock")));
+    qputenv("CUPS_SERVERROOT", QFile::encodeName(dir_.path()));
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
 }
@@ -45,17 +45,17 @@ void PrintNoServerTest::everyPrintFailsWithoutDefaultPrinter_data() {
 void PrintNoServerTest::everyPrintFailsWithoutDefaultPrinter() {
     QFETCH(QString, text);
     int pages = 0;
-    connect(&m_printer, &TPanePrinter::pagePrinted, this, [&pages] { ++pages; });
+    connect(&printer_, &TPanePrinter::pagePrinted, this, [&pages] { ++pages; });
     QString message;
     try {
-        m_printer.Print(text, QFont(QStringLiteral("Tahoma"), 12), QStringLiteral("Расчет"));
+        printer_.Print(text, QFont(QStringLiteral("Tahoma"), 12), QStringLiteral("Расчет"));
     } catch (const TException& e) {
         message = QString::fromUtf8(e.what());
     }
-    disconnect(&m_printer, nullptr, this, nullptr);
+    disconnect(&printer_, nullptr, this, nullptr);
     QCOMPARE(message, QStringLiteral("There is no default printer currently selected"));
     QCOMPARE(pages, 0);
-    QVERIFY(!m_printer.isPrinting());
+    QVERIFY(!printer_.isPrinting());
 }
 
 QTEST_MAIN(PrintNoServerTest)

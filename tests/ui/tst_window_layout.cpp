@@ -110,8 +110,6 @@ void TestWindowLayout::controls_data() {
     const char* E = "QLineEdit";
     const char* S = "brickcalc::TCSpinEdit";
     const char* C = "QComboBox";
-    const char* W = "QWidget";
-    (void)W;
     auto label = [](int y) { return QRect(18, y, kTextWidth, 13); };
     auto unit = [](int y) { return QRect(308, y, 48, 13); };
     auto edit = [](int y) { return QRect(200, y, 102, 21); };
