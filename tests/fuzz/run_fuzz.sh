@@ -1,15 +1,28 @@
 #!/bin/sh
-# Builds the engine's libFuzzer target with clang and runs it for a bounded
-# time on a copy of the seed corpus.
+# Builds the libFuzzer targets with clang and runs one of them for a bounded
+# time on a copy of its seed corpus.
 #
-#   run_fuzz.sh SOURCE_DIR WORK_DIR SECONDS
+#   run_fuzz.sh SOURCE_DIR WORK_DIR SECONDS [TARGET [SEEDS]]
 #
+# TARGET is engine_fuzz (the default, seeds tests/fuzz/corpus) or
+# report_arguments_fuzz (seeds tests/fuzz/corpus_report_arguments). New inputs
+# go to WORK_DIR/corpus-TARGET; the seeds in the source tree stay as they are.
 # Exits 77 (reported by CTest as skipped) when no clang++ is installed;
 # otherwise with the fuzzer's own status: 0 when nothing was found.
 set -eu
 SRC=$1
 WORK=$2
 SECONDS_TO_RUN=$3
+TARGET=${4:-engine_fuzz}
+case "$TARGET" in
+    engine_fuzz) DEFAULT_SEEDS="$SRC/tests/fuzz/corpus" ;;
+    report_arguments_fuzz) DEFAULT_SEEDS="$SRC/tests/fuzz/corpus_report_arguments" ;;
+    *)
+        echo "run_fuzz.sh: unknown target $TARGET" >&2
+        exit 2
+        ;;
+esac
+SEEDS=${5:-$DEFAULT_SEEDS}
 
 CXX=""
 for c in clang++-14 clang++; do
@@ -31,12 +44,10 @@ fi
 cmake -S "$SRC/tests/fuzz/project" -B "$WORK/build" $GENERATOR \
     -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBRICKCALC_SOURCE_DIR="$SRC"
-cmake --build "$WORK/build" --parallel 2
+cmake --build "$WORK/build" --parallel 2 --target "$TARGET"
 
-# New inputs go to the first directory; the seeds in the source tree stay as
-# they are.
-mkdir -p "$WORK/corpus"
+mkdir -p "$WORK/corpus-$TARGET"
 cd "$WORK"
-exec "$WORK/build/engine_fuzz" -max_total_time="$SECONDS_TO_RUN" -timeout=10 \
+exec "$WORK/build/$TARGET" -max_total_time="$SECONDS_TO_RUN" -timeout=10 \
     -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
-    "$WORK/corpus" "$SRC/tests/fuzz/corpus"
+    "$WORK/corpus-$TARGET" "$SEEDS"

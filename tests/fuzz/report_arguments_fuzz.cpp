@@ -1,0 +1,102 @@
+// libFuzzer target for the report tool's command line.
+//
+// The input, split at NUL bytes, is the tool's argument list. It goes the
+// tool's whole way but the output: parsing (names, "=", list indexes,
+// ticks, --help), the controls the arguments leave, and the calculation. A
+// bad argument must be named and leave nothing to apply; a good list must
+// leave every list index inside its list and every tick as given. The only
+// failure allowed in the calculation is an ArithmeticError.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/estimate.h"
+#include "tools/report_arguments.h"
+
+namespace {
+
+using namespace brickcalc;
+
+[[noreturn]] void Fail(const char* what, std::string_view detail) {
+    std::fprintf(stderr, "report_arguments_fuzz: %s: \"%.*s\"\n", what,
+                 static_cast<int>(detail.size()), detail.data());
+    std::abort();
+}
+
+std::vector<std::string_view> SplitArguments(std::string_view text) {
+    std::vector<std::string_view> args;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find('\0', start);
+        if (end == std::string_view::npos) {
+            args.push_back(text.substr(start));
+            break;
+        }
+        args.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return args;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string_view> args = SplitArguments(text);
+    const TReportArguments parsed = ParseReportArguments(args);
+    if (parsed.help) {
+        if (ReportUsage().empty()) {
+            Fail("empty usage", text);
+        }
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        if (!parsed.assignments.empty()) {
+            Fail("a bad argument left assignments to apply", parsed.error);
+        }
+        return 0;
+    }
+    if (parsed.assignments.size() != args.size()) {
+        Fail("not every argument became an assignment", text);
+    }
+
+    const TControlValues controls = ControlsFor(parsed.assignments);
+    for (const TReportAssignment& a : parsed.assignments) {
+        if (a.control == nullptr || FindFormControl(a.control->name) != a.control) {
+            Fail("an assignment names no control of the form", text);
+        }
+        if (a.control->kind == TInputKind::List) {
+            const int item = controls.*a.control->item;
+            if (item < 0 || static_cast<std::size_t>(item) >= a.control->items().size()) {
+                Fail("a list index outside its list was accepted", text);
+            }
+        }
+    }
+    // The last tick given for a box is the one it keeps.
+    for (auto it = parsed.assignments.rbegin(); it != parsed.assignments.rend(); ++it) {
+        if (it->control->kind == TInputKind::Tick && controls.*it->control->tick != it->tick) {
+            bool later = false;
+            for (auto after = parsed.assignments.rbegin(); after != it; ++after) {
+                later = later || after->control == it->control;
+            }
+            if (!later) {
+                Fail("a tick is not as given", text);
+            }
+        }
+    }
+
+    TReportLines pane;
+    try {
+        RunCalculation(ReadBrickInput(controls), pane);
+    } catch (const ArithmeticError&) {
+    }
+    if (pane.lines.size() > 39) {
+        Fail("report of an impossible length", text);
+    }
+    return 0;
+}
