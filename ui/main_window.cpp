@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "application.h"
@@ -34,6 +35,7 @@
 #include "printing.h"
 #include "scroll_box.h"
 #include "spin_edit.h"
+#include "ui/placement.h"
 #include "version_text.h"
 
 namespace brickcalc {
@@ -45,6 +47,8 @@ namespace {
 constexpr char kDesignedCaption[] = "Калькулятор расчета количества кирпича";
 constexpr char kSiteQuery[] = "?utm_source=calc&utm_medium=win&utm_campaign=marvolt&utm_term=";
 constexpr char kPrintTitle[] = "Расчет";
+// An edit takes text of any length; Qt's own limit would cut it at 32767.
+constexpr int kAnyLength = std::numeric_limits<int>::max();
 
 QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -127,10 +131,12 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
             break;
         case TControlKind::Edit:
             w = new QLineEdit(text, parent);
+            static_cast<QLineEdit*>(w)->setMaxLength(kAnyLength);
             break;
         case TControlKind::SpinEdit: {
             auto* spin = new TCSpinEdit(parent);
             spin->setText(text);
+            spin->editor()->setMaxLength(kAnyLength);
             w = spin;
             break;
         }
@@ -271,7 +277,7 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     qApp->installEventFilter(this);
 
     resize(kFormClientSize);
-    move(kFormPosition);
+    OpenAt(this, kFormPosition);
 
     Guarded(&TFormCalc::FormCreate, this);
 
