@@ -4,12 +4,10 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
-#include <QHoverEvent>
-#include <QMouseEvent>
-#include <QToolTip>
 #include <QWidget>
 
 #include "ui/application.h"
+#include "ui/hint_window.h"
 
 namespace brickcalc {
 
@@ -26,9 +24,15 @@ THintController::THintController(QObject* parent) : QObject(parent) {
     pause_.setSingleShot(true);
     hide_.setObjectName(QStringLiteral("HintHideTimer"));
     hide_.setSingleShot(true);
+    linger_.setObjectName(QStringLiteral("HintLingerTimer"));
+    linger_.setSingleShot(true);
+    linger_.setInterval(kLingerMs);
     connect(&pause_, &QTimer::timeout, this, &THintController::showHint);
     connect(&hide_, &QTimer::timeout, this, &THintController::hideHint);
+    connect(&linger_, &QTimer::timeout, this, &THintController::hideHint);
 }
+
+THintController::~THintController() = default;
 
 void THintController::watch(QWidget* control) {
     control->setProperty(kWatchedProperty, true);
@@ -51,6 +55,10 @@ QWidget* THintController::hinted(QObject* object) const {
     return nullptr;
 }
 
+bool THintController::showing() const {
+    return window_ != nullptr && window_->isVisible();
+}
+
 bool THintController::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::ToolTip:
@@ -66,22 +74,18 @@ bool THintController::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::Leave:
-            if (QWidget* control = hinted(watched); control != nullptr) {
-                if (control == pending_) {
-                    pause_.stop();
-                    pending_ = nullptr;
-                }
-                if (control == shown_) {
-                    // The hint goes with the pointer, but for the rest of its time the
-                    // next control's hint comes at once.
-                    QToolTip::hideText();
-                }
-            }
+            pointerLeft(hinted(watched));
             break;
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
-            pause_.stop();
-            hideHint();
+        case QEvent::Wheel:
+            cancel();
+            break;
+        case QEvent::WindowDeactivate:
+            if (watched->property(kWatchedProperty).toBool()) {
+                cancel();
+            }
             break;
         default:
             break;
@@ -96,14 +100,35 @@ void THintController::pointerAt(QWidget* control, const QPoint& globalPos) {
         return;
     }
     pos_ = globalPos;
-    if (control == shown_ && QToolTip::isVisible()) {
-        return;  // the hint stays put while the pointer moves over its control
+    if (control == shown_ && showing()) {
+        linger_.stop();  // back over its control: the hint stays put
+        return;
     }
     pending_ = control;
-    const bool showing = shown_ != nullptr && shown_ != control;
-    const int delay = showing ? Setting(&TApplication::HintShortPause, 0)
-                              : Setting(&TApplication::HintPause, 500);
+    const int delay = showing() ? Setting(&TApplication::HintShortPause, 0)
+                                : Setting(&TApplication::HintPause, 500);
     pause_.start(delay);
+}
+
+void THintController::pointerLeft(QWidget* control) {
+    if (control == nullptr) {
+        return;
+    }
+    if (control == pending_) {
+        pause_.stop();
+        pending_ = nullptr;
+    }
+    if (control == shown_ && showing() && !linger_.isActive()) {
+        linger_.start();
+    }
+}
+
+// A click, a key or the wheel ends the hint, and the next one comes only when
+// the pointer next comes to a control.
+void THintController::cancel() {
+    pause_.stop();
+    pending_ = nullptr;
+    hideHint();
 }
 
 void THintController::showHint() {
@@ -113,16 +138,20 @@ void THintController::showHint() {
         QApplication::activePopupWidget() != nullptr) {
         return;
     }
-    const int hideAfter = Setting(&TApplication::HintHidePause, 2500);
+    if (window_ == nullptr) {
+        window_ = std::make_unique<THintWindow>();
+    }
     shown_ = control;
-    QToolTip::showText(pos_, control->toolTip(), control, QRect(), hideAfter);
-    hide_.start(hideAfter);
+    linger_.stop();
+    window_->showFor(pos_, control->toolTip(), control);
+    hide_.start(Setting(&TApplication::HintHidePause, 2500));
 }
 
 void THintController::hideHint() {
     hide_.stop();
-    if (shown_ != nullptr) {
-        QToolTip::hideText();
+    linger_.stop();
+    if (window_ != nullptr) {
+        window_->hide();
     }
     shown_ = nullptr;
 }

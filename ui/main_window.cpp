@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "engine/arith.h"
@@ -32,6 +33,7 @@
 #include "ui/hints.h"
 #include "ui/layout_table.h"
 #include "ui/link_label.h"
+#include "ui/placement.h"
 #include "ui/printing.h"
 #include "ui/scroll_box.h"
 #include "ui/spin_edit.h"
@@ -46,6 +48,8 @@ namespace {
 constexpr char kDesignedCaption[] = "Калькулятор расчета количества кирпича";
 constexpr char kSiteQuery[] = "?utm_source=calc&utm_medium=win&utm_campaign=marvolt&utm_term=";
 constexpr char kPrintTitle[] = "Расчет";
+// An edit takes text of any length; Qt's own limit would cut it at 32767.
+constexpr int kAnyLength = std::numeric_limits<int>::max();
 
 QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -127,10 +131,12 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
             break;
         case TControlKind::Edit:
             w = new QLineEdit(Q(input->builtText), parent);
+            static_cast<QLineEdit*>(w)->setMaxLength(kAnyLength);
             break;
         case TControlKind::SpinEdit: {
             auto* spin = new TCSpinEdit(parent);
             spin->setText(Q(input->builtText));
+            spin->editor()->setMaxLength(kAnyLength);
             w = spin;
             break;
         }
@@ -274,7 +280,7 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     qApp->installEventFilter(this);
 
     resize(kFormClientSize);
-    move(kFormPosition);
+    OpenAt(this, kFormPosition);
 
     Guarded(&TFormCalc::FormCreate, this);
 

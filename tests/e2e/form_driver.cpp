@@ -138,6 +138,27 @@ bool TFormDriver::click(const QString& name, QString* error) {
     return waitForNoPopup(error) && session_.click(centre(name), error);
 }
 
+bool TFormDriver::hover(const QString& name, QString* error) {
+    return waitForNoPopup(error) && session_.movePointer(centre(name), error);
+}
+
+bool TFormDriver::waitForHint(TWindowInfo* hint, QString* error) const {
+    const bool shown = WaitUntil([&] {
+        for (const TWindowInfo& w : popups()) {
+            if (session_.property(w.id, QStringLiteral("_NET_WM_WINDOW_TYPE"))
+                    .contains(QStringLiteral("_NET_WM_WINDOW_TYPE_TOOLTIP"))) {
+                *hint = w;
+                return true;
+            }
+        }
+        return false;
+    });
+    if (!shown) {
+        SetError(error, QStringLiteral("no hint shows"));
+    }
+    return shown;
+}
+
 bool TFormDriver::typeInto(const QString& name, const QString& text, QString* error) {
     const QRect r = controlRect(name);
     QPoint at(r.width() / 2, r.height() / 2);
@@ -217,6 +238,18 @@ bool TFormDriver::copyPane(QString* text, QString* error) {
     }
     if (!session_.waitForClipboardChange(kClipboardMarker, text)) {
         SetError(error, QStringLiteral("nothing was copied from the pane"));
+        return false;
+    }
+    return true;
+}
+
+bool TFormDriver::copyFocused(QString* text, QString* error) {
+    if (!session_.primeClipboard(kClipboardMarker, error) ||
+        !session_.key({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}, error)) {
+        return false;
+    }
+    if (!session_.waitForClipboardChange(kClipboardMarker, text, 10000)) {
+        SetError(error, QStringLiteral("nothing was copied from the focused control"));
         return false;
     }
     return true;

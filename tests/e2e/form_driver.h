@@ -50,6 +50,8 @@ class TFormDriver {
     QPoint centre(const QString& name) const;
 
     bool click(const QString& name, QString* error);
+    // Rests the pointer on the middle of a control without clicking.
+    bool hover(const QString& name, QString* error);
     // Clicks the control, selects all its text and types `text`.
     bool typeInto(const QString& name, const QString& text, QString* error);
     // The arrows of a count box: `times` clicks on the upper or lower one.
@@ -64,10 +66,15 @@ class TFormDriver {
 
     // Selects the pane's whole text and copies it; the clipboard's text.
     bool copyPane(QString* text, QString* error);
+    // Selects the whole text of the control that has the keyboard focus and
+    // copies it; the clipboard's text.
+    bool copyFocused(QString* text, QString* error);
 
     // Visible pop-ups of the program: drop-downs and hints.
     QList<TWindowInfo> popups() const;
     bool waitForNoPopup(QString* error) const;
+    // Waits until the program shows a hint (a pop-up of the tool-tip type).
+    bool waitForHint(TWindowInfo* hint, QString* error) const;
 
   private:
     bool waitForDropDown(const QString& list, TWindowInfo* dropDown, QString* error) const;

@@ -285,6 +285,21 @@ QString TXSession::property(const QString& id, const QString& name) const {
     return out.trimmed();
 }
 
+bool TXSession::workArea(QRect* area, QString* error) const {
+    QString out;
+    tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}, &out);
+    // One rectangle per desktop; the program opens on the first.
+    const QRegularExpression re(QStringLiteral("=\\s*(-?\\d+),\\s*(-?\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const QRegularExpressionMatch m = re.match(out);
+    if (!m.hasMatch()) {
+        SetError(error, QStringLiteral("no work area: ") + out);
+        return false;
+    }
+    *area = QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                  m.captured(4).toInt());
+    return true;
+}
+
 QString TXSession::activeWindow() const {
     QString out;
     tool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}, &out);
@@ -311,6 +326,23 @@ bool TXSession::pointer(QPoint* at) const {
         return false;
     }
     *at = QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+    return true;
+}
+
+bool TXSession::movePointer(QPoint screen, QString* error) const {
+    if (!tool(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y())},
+            nullptr, error)) {
+        return false;
+    }
+    QPoint now;
+    if (!WaitUntil([&] { return pointer(&now) && now == screen; })) {
+        SetError(error, QStringLiteral("the pointer does not come to (%1, %2)")
+                            .arg(screen.x())
+                            .arg(screen.y()));
+        return false;
+    }
     return true;
 }
 

@@ -83,6 +83,9 @@ class TXSession {
     // One property as xprop prints it ("_NET_WM_WINDOW_TYPE(ATOM) = ...").
     QString property(const QString& id, const QString& name) const;
     QString activeWindow() const;
+    // The desktop's work area as the window manager publishes it
+    // (_NET_WORKAREA): the screen less the window manager's panels.
+    bool workArea(QRect* area, QString* error = nullptr) const;
     QString windowName(const QString& id) const;
 
     // A click: the pointer goes to `screen`, presses and releases the left
@@ -91,6 +94,9 @@ class TXSession {
     // been passed on to the window it landed in.
     bool click(QPoint screen, QString* error = nullptr, int repeat = 1) const;
     bool pointer(QPoint* at) const;
+    // The pointer goes to `screen` and rests there, no button pressed, as a
+    // hand resting on the mouse leaves it; returns once the server has it there.
+    bool movePointer(QPoint screen, QString* error = nullptr) const;
     bool typeText(const QString& text, QString* error = nullptr) const;
     // xdotool key names, e.g. "ctrl+a", "Return", "Down".
     bool key(const QStringList& keys, QString* error = nullptr) const;

@@ -1,20 +1,28 @@
-// The window as it first shows: every control, the tab order, the hints, the
-// caption, the error box, the default button and the column's stacking.
+// The window as it first shows: every control, where the window opens, the
+// tab order, the hints, the edits, the caption, the error box, the default
+// button and the column's stacking.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QToolTip>
+#include <limits>
 
+#include "engine/form_data.h"
+#include "engine/report.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/build_config.h"
 #include "ui/error_box.h"
+#include "ui/hint_window.h"
 #include "ui/hints.h"
 #include "ui/layout_table.h"
+#include "ui/placement.h"
 #include "ui/scroll_box.h"
 
 using namespace brickcalc;
@@ -61,6 +69,34 @@ QString NamedFocus() {
     return {};
 }
 
+QStringList EngineLines(const TControlValues& controls) {
+    TReportLines report;
+    RunCalculation(ReadBrickInput(controls), report);
+    QStringList lines;
+    for (const std::string& line : report.lines) {
+        lines << QString::fromStdString(line);
+    }
+    return lines;
+}
+
+// The edit inside a control: an edit itself, or a count box's own.
+QLineEdit* EditOf(QWidget* control) {
+    if (auto* spin = qobject_cast<TCSpinEdit*>(control)) {
+        return spin->editor();
+    }
+    return qobject_cast<QLineEdit*>(control);
+}
+
+// Qt's own tool tip while it is on the screen, or null.
+QLabel* ShownQtToolTip() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel") && w->isVisible()) {
+            return qobject_cast<QLabel*>(w);
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 class TestWindowLayout : public QObject {
@@ -72,11 +108,20 @@ class TestWindowLayout : public QObject {
     void listItems_data();
     void listItems();
     void windowGeometry();
+    void frameFitsTheScreen_data();
+    void frameFitsTheScreen();
     void tabOrderWalk();
     void hints_data();
     void hints();
     void hintTiming();
+    void shortPauseOnlyWhileAHintShows_data();
+    void shortPauseOnlyWhileAHintShows();
+    void hintLooksAndSitsAsAToolTip_data();
+    void hintLooksAndSitsAsAToolTip();
     void noHintOverAnOpenList();
+    void everyEditKeepsALongText();
+    void pastedLongTextIsReadWhole_data();
+    void pastedLongTextIsReadWhole();
     void caption();
     void errorBoxText_data();
     void errorBoxText();
@@ -286,6 +331,11 @@ void TestWindowLayout::listItems() {
 void TestWindowLayout::windowGeometry() {
     TWindowFixture f;
     QCOMPARE(f.form().size(), QSize(828, 537));
+    // The designed place is kept on a screen the frame fits (CTest gives this
+    // check the 1920 x 1080 screen the window is designed for).
+    QVERIFY2(f.form().screen()->availableGeometry().contains(
+                 QRect(QPoint(549, 309), f.form().frameGeometry().size())),
+             "the screen is too small for the designed place");
     QCOMPARE(f.form().pos(), QPoint(549, 309));
     QCOMPARE(f.form().font().family(), QFontInfo(f.form().font()).family());
     QCOMPARE(f.form().font().pixelSize(), 11);
@@ -301,6 +351,40 @@ void TestWindowLayout::windowGeometry() {
     QVERIFY(f.lines().isEmpty());
     QVERIFY(!f.get<TScrollBox>("ScrollBox1")->verticalBar()->isVisible());
     QCOMPARE(f.get<TScrollBox>("ScrollBox1")->stackHeight(), 528);
+}
+
+void TestWindowLayout::frameFitsTheScreen_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("fitted");
+    const QSize frame(830, 562);
+    const QRect designed(QPoint(549, 309), frame);
+    QTest::newRow("fits: designed place kept")
+        << designed << QRect(0, 0, 1920, 1080) << designed.topLeft();
+    QTest::newRow("touching both edges")
+        << QRect(QPoint(1090, 518), frame) << QRect(0, 0, 1920, 1080) << QPoint(1090, 518);
+    QTest::newRow("1366 x 768") << designed << QRect(0, 0, 1366, 768) << QPoint(536, 206);
+    QTest::newRow("only too wide") << designed << QRect(0, 0, 1366, 1080) << QPoint(536, 309);
+    QTest::newRow("only too low") << designed << QRect(0, 0, 1920, 768) << QPoint(549, 206);
+    QTest::newRow("panel at the top")
+        << QRect(QPoint(100, 0), frame) << QRect(0, 30, 1920, 1050) << QPoint(100, 30);
+    QTest::newRow("panel at the left")
+        << QRect(QPoint(0, 100), frame) << QRect(48, 0, 1872, 1080) << QPoint(48, 100);
+    QTest::newRow("second screen")
+        << QRect(QPoint(2469, 309), frame) << QRect(1920, 0, 1366, 768) << QPoint(2456, 206);
+    // Larger than the area: the caption and the system menu stay reachable.
+    QTest::newRow("larger than the area") << designed << QRect(0, 0, 800, 500) << QPoint(0, 0);
+}
+
+void TestWindowLayout::frameFitsTheScreen() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, area);
+    QFETCH(QPoint, fitted);
+    QCOMPARE(FitFrame(frame, area), fitted);
+    const QRect moved(fitted, frame.size());
+    if (frame.width() <= area.width() && frame.height() <= area.height()) {
+        QVERIFY(area.contains(moved));
+    }
 }
 
 void TestWindowLayout::tabOrderWalk() {
@@ -420,17 +504,124 @@ void TestWindowLayout::hintTiming() {
     QTRY_VERIFY(hints.pauseTimer().isActive() || hints.shownFor() == edit_b);
     QCOMPARE(hints.pauseTimer().interval(), 250);
     QTRY_COMPARE_WITH_TIMEOUT(hints.shownFor(), edit_b, 3000);
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), edit_b->toolTip());
-    QVERIFY(QToolTip::text().contains(QLatin1Char('\n')));
+    const THintWindow* hint = hints.hintWindow();
+    QVERIFY(hint != nullptr);
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->text(), edit_b->toolTip());
+    QVERIFY(hint->text().contains(QLatin1Char('\n')));
+    QVERIFY(!QToolTip::isVisible());  // Qt's own tool tip stays away
     QVERIFY(hints.hideTimer().isActive());
     QCOMPARE(hints.hideTimer().interval(), 5000);
+    // Below and right of the pointer, where a tool tip goes.
+    const QPoint pointer = edit_b->mapToGlobal(QPoint(10, 10));
+    QCOMPARE(hint->pos(), pointer + QPoint(2, 16));
 
     // On to another hinted control while the hint shows: at once.
     QTest::mouseMove(edit_h, QPoint(10, 10));
     QTRY_COMPARE_WITH_TIMEOUT(hints.shownFor(), edit_h, 3000);
     QCOMPARE(hints.pauseTimer().interval(), 0);
-    QCOMPARE(QToolTip::text(), edit_h->toolTip());
+    QCOMPARE(hint->text(), edit_h->toolTip());
+}
+
+void TestWindowLayout::shortPauseOnlyWhileAHintShows_data() {
+    QTest::addColumn<QString>("firstHint");
+    QTest::addColumn<int>("pause");
+    QTest::newRow("still shown") << "still shown" << 0;
+    QTest::newRow("lingering over the gap") << "lingering over the gap" << 0;
+    QTest::newRow("gone, the pointer left") << "gone, the pointer left" << 250;
+    QTest::newRow("gone, timed out") << "gone, timed out" << 250;
+    QTest::newRow("gone, clicked") << "gone, clicked" << 250;
+    QTest::newRow("gone, key pressed") << "gone, key pressed" << 250;
+}
+
+// What becomes of Edit_b's hint before the pointer comes to Edit_h decides
+// Edit_h's pause: the short one only while a hint is on the screen.
+void TestWindowLayout::shortPauseOnlyWhileAHintShows() {
+    QFETCH(QString, firstHint);
+    QFETCH(int, pause);
+    TWindowFixture f;
+    THintController& hints = f.form().Hints();
+    QWidget* edit_b = f.get("Edit_b");
+    QWidget* edit_h = f.get("Edit_h");
+    QWidget* pane = f.get("RichEdit");
+    if (firstHint == QLatin1String("gone, timed out")) {
+        Application->HintHidePause = 200;
+    }
+
+    QTest::mouseMove(pane, QPoint(20, 20));  // from a place without a hint
+    QTest::mouseMove(edit_b, QPoint(10, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(hints.shownFor(), edit_b, 3000);
+    if (firstHint == QLatin1String("lingering over the gap")) {
+        // The group's background between two rows has no hint; the hint stays
+        // for as long as crossing it takes.
+        QTest::mouseMove(f.get("GroupBox1"), QPoint(8, 40));
+        QVERIFY(hints.lingerTimer().isActive());
+        QCOMPARE(hints.shownFor(), edit_b);
+    } else if (firstHint == QLatin1String("gone, the pointer left")) {
+        QTest::mouseMove(pane, QPoint(20, 20));
+        QTRY_COMPARE(hints.shownFor(), nullptr);
+        QVERIFY(!hints.hintWindow()->isVisible());
+    } else if (firstHint == QLatin1String("gone, timed out")) {
+        QTRY_COMPARE(hints.shownFor(), nullptr);
+    } else if (firstHint == QLatin1String("gone, clicked")) {
+        QTest::mouseClick(edit_b, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(hints.shownFor(), nullptr);
+    } else if (firstHint == QLatin1String("gone, key pressed")) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(hints.shownFor(), nullptr);
+    }
+    QCOMPARE(hints.hintWindow()->isVisible(), pause == 0);
+
+    QTest::mouseMove(edit_h, QPoint(10, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(hints.shownFor(), edit_h, 3000);
+    QCOMPARE(hints.pauseTimer().interval(), pause);
+    QCOMPARE(hints.hintWindow()->text(), edit_h->toolTip());
+}
+
+void TestWindowLayout::hintLooksAndSitsAsAToolTip_data() {
+    QTest::addColumn<QByteArray>("control");
+    QTest::addColumn<QPoint>("pointer");
+    // On the 1920 x 1080 screen of this check.
+    QTest::newRow("mid-screen") << QByteArray("Edit_h") << QPoint(600, 400);
+    QTest::newRow("right edge") << QByteArray("Edit_BrickWeight") << QPoint(1915, 400);
+    QTest::newRow("bottom edge") << QByteArray("Edit_h") << QPoint(600, 1075);
+    QTest::newRow("bottom right corner") << QByteArray("Edit_BrickWeight") << QPoint(1919, 1079);
+}
+
+// The hint window against Qt's own tool tip for the same text and pointer:
+// the same place and size, the same pixels; and a window for output only.
+void TestWindowLayout::hintLooksAndSitsAsAToolTip() {
+    QFETCH(QByteArray, control);
+    QFETCH(QPoint, pointer);
+    TWindowFixture f;
+    QWidget* hinted = f.get(control);
+    const QString text = hinted->toolTip();
+
+    THintWindow hint;
+    hint.showFor(pointer, text, hinted);
+    QVERIFY(QTest::qWaitForWindowExposed(&hint));
+    QToolTip::showText(pointer, text, hinted);
+    QLabel* tip = ShownQtToolTip();
+    QVERIFY(tip != nullptr);
+
+    QCOMPARE(hint.geometry(), tip->geometry());
+    QVERIFY(hinted->screen()->geometry().contains(hint.geometry()));
+    QCOMPARE(hint.text(), text);
+    QCOMPARE(hint.textFormat(), Qt::PlainText);
+    QCOMPARE(hint.font(), tip->font());
+    for (const QPalette::ColorRole role : {QPalette::ToolTipBase, QPalette::ToolTipText}) {
+        QCOMPARE(hint.palette().color(QPalette::Inactive, role),
+                 tip->palette().color(QPalette::Inactive, role));
+    }
+    QCOMPARE(hint.margin(), tip->margin());
+    QCOMPARE(hint.grab().toImage(), tip->grab().toImage());
+
+    QCOMPARE(hint.windowType(), Qt::ToolTip);
+    QVERIFY(hint.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    QVERIFY(hint.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+
+    QToolTip::hideText();
+    QTRY_VERIFY(ShownQtToolTip() == nullptr);
 }
 
 void TestWindowLayout::noHintOverAnOpenList() {
@@ -444,6 +635,79 @@ void TestWindowLayout::noHintOverAnOpenList() {
     QTest::qWait(400);
     QCOMPARE(f.form().Hints().shownFor(), nullptr);
     list->hidePopup();
+}
+
+void TestWindowLayout::everyEditKeepsALongText() {
+    TWindowFixture f;
+    // A number after 39,999 blanks: the count boxes read it as their count.
+    const QString text = QString(39999, QLatin1Char(' ')) + QLatin1Char('1');
+    QStringList cut;
+    for (const TControlRow& row : FormLayout()) {
+        if (row.kind != TControlKind::Edit && row.kind != TControlKind::SpinEdit) {
+            continue;
+        }
+        QLineEdit* edit = EditOf(f.get(QByteArray(row.name.data(), qsizetype(row.name.size()))));
+        QVERIFY(edit != nullptr);
+        edit->setText(text);
+        if (edit->text() != text) {
+            cut << QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
+        }
+        QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char(' '))));
+}
+
+void TestWindowLayout::pastedLongTextIsReadWhole_data() {
+    QTest::addColumn<QByteArray>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readsAs");
+    // Cut at 32,767 characters, the texts would be blanks alone: 0, and a
+    // count box reset to "0".
+    const QString blanks(39999, QLatin1Char(' '));
+    QTest::newRow("Edit_b") << QByteArray("Edit_b") << blanks + QLatin1Char('7') << "7";
+    QTest::newRow("Edit_h") << QByteArray("Edit_h") << blanks + QStringLiteral("2") << "2";
+    QTest::newRow("CSpinEdit_FrontCount")
+        << QByteArray("CSpinEdit_FrontCount") << blanks + QLatin1Char('2') << "2";
+}
+
+// A 40,000-character paste is kept whole, read whole by the calculation, and
+// read by the engine's own rule: as the number it holds.
+void TestWindowLayout::pastedLongTextIsReadWhole() {
+    QFETCH(QByteArray, control);
+    QFETCH(QString, text);
+    QFETCH(QString, readsAs);
+    QCOMPARE(text.size(), 40000);
+    TWindowFixture f;
+    QLineEdit* edit = EditOf(f.get(control));
+    QApplication::clipboard()->setText(text);
+    edit->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), text);
+
+    TControlValues read = f.form().ReadControls();
+    TControlValues typed = FirstDisplayValues();
+    TControlValues pasted = FirstDisplayValues();
+    auto field = [&control](TControlValues& values) -> std::string& {
+        if (control == "Edit_b") {
+            return values.Edit_b;
+        }
+        if (control == "Edit_h") {
+            return values.Edit_h;
+        }
+        return values.CSpinEdit_FrontCount;
+    };
+    QCOMPARE(QString::fromStdString(field(read)), text);
+    field(pasted) = text.toStdString();
+    field(typed) = readsAs.toStdString();
+    if (control == "CSpinEdit_FrontCount") {
+        QCOMPARE(f.get("GroupBox_Front")->height(), 125);  // two gables: the group opens
+    }
+
+    f.clickCalc();
+    QCOMPARE(f.lines(), EngineLines(pasted));
+    QCOMPARE(f.lines(), EngineLines(typed));
+    QCOMPARE(edit->text(), text);  // the calculation leaves the text alone
 }
 
 void TestWindowLayout::caption() {
