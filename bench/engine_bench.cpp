@@ -9,25 +9,15 @@
 #include <vector>
 
 #include "engine/estimate.h"
+#include "tests/support/form_values.h"
 
 namespace {
 
 using namespace brickcalc;
 
-// Two gables of 3 x 2 m, four windows of 1.15 x 1.90 m, one door of 0.8 x 2 m:
-// every section of the report is shown.
+// The 39-line example: every section of the report is shown.
 TControlValues OpeningsControls() {
-    TControlValues c = FirstDisplayValues();
-    c.CSpinEdit_FrontCount = "2";
-    c.Edit_FrontWidth = "3";
-    c.Edit_FrontLong = "2";
-    c.CSpinEdit_WindowCount = "4";
-    c.ComboBox_Window = 1;
-    ApplyPreset(TControlId::ComboBox_Window, 1, c);
-    c.CSpinEdit_DoorCount = "1";
-    c.ComboBox_Door = 3;
-    ApplyPreset(TControlId::ComboBox_Door, 3, c);
-    return c;
+    return golden::OpeningsExampleControls();
 }
 
 void BM_ComputeEstimate(benchmark::State& state) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -163,66 +164,76 @@ TEST(ReadBrickInput, ExtremeListIndexesDoNotBreakTheReading) {
 TEST(FormData, ListItems) {
     using V = std::vector<std::string_view>;
     auto items = [](std::span<const std::string_view> s) { return V(s.begin(), s.end()); };
-    EXPECT_EQ(items(BrickItems()),
-              (V{"Свои размеры", "250*120*65 1 НФ (одинарный)", "250*120*88 1,4 НФ (полуторный)",
-                 "250*120*140 2,1 НФ (двойной)", "250*85*65 0,7 НФ (евро)",
-                 "288*138*63 1,3 НФ (модульный одинарный)",
-                 "250*120*138 (силикатный 3\u0445 пустотный)"}));
-    EXPECT_EQ(items(WallThicknessItems()), (V{"0,5", "1", "1,5", "2", "2,5"}));
-    EXPECT_EQ(items(SolutionThicknessItems()), (V{"5", "7", "10", "15", "20"}));
-    EXPECT_EQ(items(MasonryMeshItems()), (V{"Каждый ряд", "Через 1 ряд", "Через 2 ряда",
-                                            "Через 3 ряда", "Через 4 ряда", "Через 5 рядов"}));
-    // Cyrillic х (U+0445) and decimal commas in the window items ...
-    EXPECT_EQ(
-        items(WindowItems()),
-        (V{"Свои размеры", "1,15 \u0445 1,90 м Одностворчатые", "0,85 \u0445 1,15 м Одностворчатые",
-           "1,15 \u0445 1,90 м Двустворчатые", "1,30 \u0445 2,20 м Двустворчатые",
-           "1,50 \u0445 1,90 м Двустворчатые", "2,40 \u0445 2,10 м Трехстворчатые"}));
-    // ... a Latin x and points in the door items.
-    EXPECT_EQ(items(DoorItems()), (V{"Свои размеры", "0.6 x 2", "0.7 x 2", "0.8 x 2"}));
+    const std::span<const std::string_view> product[] = {
+        BrickItems(),       WallThicknessItems(), SolutionThicknessItems(),
+        MasonryMeshItems(), WindowItems(),        DoorItems()};
+    ASSERT_EQ(std::size(product), std::size(golden::kLists));
+    for (std::size_t i = 0; i < std::size(product); ++i) {
+        const golden::TListItems& list = golden::kLists[i];
+        EXPECT_EQ(items(product[i]), V(list.items, list.items + list.count)) << list.list;
+        // The form's table holds the same items for the list of that name.
+        const TInputControl* control = FindFormControl(list.list);
+        ASSERT_NE(control, nullptr) << list.list;
+        EXPECT_EQ(items(control->items()), items(product[i])) << list.list;
+        EXPECT_EQ(control->builtItem, list.firstItem) << list.list;
+    }
 }
 
 TEST(FormData, BrickPresetsFillTheFourEditsAndNotThePrice) {
-    const struct {
-        const char *l, *w, *h, *kg;
-    } presets[] = {{"250", "120", "65", "3.6"},  {"250", "120", "88", "4.3"},
-                   {"250", "120", "140", "7.2"}, {"250", "85", "65", "2.5"},
-                   {"288", "138", "63", "4.7"},  {"250", "120", "138", "5.9"}};
-    for (int item = 1; item <= 6; ++item) {
+    for (const golden::TBrickPreset& p : golden::kBrickPresets) {
         TControlValues c = Controls([](TControlValues& c) {
             c.Edit_BrickPrice = "9";
             c.Edit_BrickLong = c.Edit_BrickWidth = c.Edit_BrickHeight = c.Edit_BrickWeight = "x";
         });
-        ApplyPreset(TControlId::ComboBox_Brick, item, c);
-        const auto& p = presets[item - 1];
-        EXPECT_EQ(c.Edit_BrickLong, p.l) << item;
-        EXPECT_EQ(c.Edit_BrickWidth, p.w) << item;
-        EXPECT_EQ(c.Edit_BrickHeight, p.h) << item;
-        EXPECT_EQ(c.Edit_BrickWeight, p.kg) << item;
+        ApplyPreset(TControlId::ComboBox_Brick, p.item, c);
+        EXPECT_EQ(c.Edit_BrickLong, p.length) << p.item;
+        EXPECT_EQ(c.Edit_BrickWidth, p.width) << p.item;
+        EXPECT_EQ(c.Edit_BrickHeight, p.height) << p.item;
+        EXPECT_EQ(c.Edit_BrickWeight, p.weight) << p.item;
         EXPECT_EQ(c.Edit_BrickPrice, "9");
-        EXPECT_EQ(BrickPictureIndex(item), item - 1);
+        EXPECT_EQ(BrickPictureIndex(p.item), p.picture);
     }
     EXPECT_EQ(BrickPictureIndex(0), -1);
     EXPECT_EQ(WallPictureIndex(4), kWallPictureCount);  // no picture for 2,5 bricks
 }
 
 TEST(FormData, WindowAndDoorPresets) {
-    const struct {
-        const char *w, *h;
-    } windows[] = {{"1.15", "1.90"}, {"0.85", "1.15"}, {"1.15", "1.90"},
-                   {"1.30", "2.20"}, {"1.50", "1.90"}, {"2.40", "2.10"}};
-    for (int item = 1; item <= 6; ++item) {
+    for (const golden::TWindowPreset& p : golden::kWindowPresets) {
         TControlValues c = Controls();
-        ApplyPreset(TControlId::ComboBox_Window, item, c);
-        EXPECT_EQ(c.Edit_WindowWidth, windows[item - 1].w) << item;
-        EXPECT_EQ(c.Edit_WindowHeight, windows[item - 1].h) << item;
+        ApplyPreset(TControlId::ComboBox_Window, p.item, c);
+        EXPECT_EQ(c.Edit_WindowWidth, p.width) << p.item;
+        EXPECT_EQ(c.Edit_WindowHeight, p.height) << p.item;
     }
-    const char* doorWidths[] = {"0.6", "0.7", "0.8"};
-    for (int item = 1; item <= 3; ++item) {
+    for (const golden::TDoorPreset& p : golden::kDoorPresets) {
         TControlValues c = Controls();
-        ApplyPreset(TControlId::ComboBox_Door, item, c);
-        EXPECT_EQ(c.Edit_DoorHeight, "2") << item;
-        EXPECT_EQ(c.Edit_DoorWidth, doorWidths[item - 1]) << item;
+        ApplyPreset(TControlId::ComboBox_Door, p.item, c);
+        EXPECT_EQ(c.Edit_DoorHeight, p.height) << p.item;
+        EXPECT_EQ(c.Edit_DoorWidth, p.width) << p.item;
+    }
+}
+
+// The order in which picking an item writes its edits is the order of its
+// list's handler: the window and the report tool apply the same list.
+TEST(FormData, PresetsWriteTheirEditsInTheHandlersOrder) {
+    const auto edits = [](TControlId list, int item) {
+        std::vector<std::string_view> names;
+        for (const TPresetText& p : PresetTexts(list, item)) {
+            names.push_back(FormControl(p.edit).name);
+        }
+        return names;
+    };
+    using V = std::vector<std::string_view>;
+    for (int item = 1; item <= 6; ++item) {
+        EXPECT_EQ(edits(TControlId::ComboBox_Brick, item),
+                  (V{"Edit_BrickLong", "Edit_BrickWidth", "Edit_BrickHeight", "Edit_BrickWeight"}));
+        EXPECT_EQ(edits(TControlId::ComboBox_Window, item),
+                  (V{"Edit_WindowWidth", "Edit_WindowHeight"}));
+    }
+    for (int item = 1; item <= 3; ++item) {
+        EXPECT_EQ(edits(TControlId::ComboBox_Door, item), (V{"Edit_DoorHeight", "Edit_DoorWidth"}));
+    }
+    for (TControlId other : {TControlId::ComboBox_WallThickness, TControlId::Edit_b}) {
+        EXPECT_TRUE(PresetTexts(other, 1).empty());
     }
 }
 
@@ -271,6 +282,47 @@ TEST(FormData, FirstDisplayValues) {
         EXPECT_EQ(*s, "0");
     }
     EXPECT_FALSE(c.CheckBox_FrontS || c.CheckBox_WindowS || c.CheckBox_DoorS);
+}
+
+// The window is built with "0" in the brick's sizes; the start-up's brick
+// handler writes the preset of the built item before the window shows.
+TEST(FormData, FirstDisplayIsTheBuiltFormWithItsBrickPreset) {
+    const TControlValues built = BuiltValues();
+    EXPECT_EQ(built.Edit_BrickLong, "0");
+    EXPECT_EQ(built.Edit_BrickWidth, "0");
+    EXPECT_EQ(built.Edit_BrickHeight, "0");
+    EXPECT_EQ(built.Edit_BrickWeight, "3.6");
+    TControlValues expected = built;
+    ApplyPreset(TControlId::ComboBox_Brick, built.ComboBox_Brick, expected);
+    EXPECT_EQ(FirstDisplayValues(), expected);
+    EXPECT_NE(FirstDisplayValues(), built);
+}
+
+TEST(FormControls, EachRowIsItsControlWithTheMembersOfItsKind) {
+    std::set<std::string_view> names;
+    for (std::size_t i = 0; i < FormControls().size(); ++i) {
+        const TInputControl& c = FormControls()[i];
+        EXPECT_EQ(static_cast<std::size_t>(c.id), i) << c.name;
+        EXPECT_EQ(&FormControl(c.id), &c) << c.name;
+        EXPECT_EQ(FindFormControl(c.name), &c) << c.name;
+        EXPECT_TRUE(names.insert(c.name).second) << c.name;
+        const bool text = c.kind == TInputKind::Edit || c.kind == TInputKind::Count;
+        EXPECT_EQ(c.text != nullptr, text) << c.name;
+        EXPECT_EQ(c.tick != nullptr, c.kind == TInputKind::Tick) << c.name;
+        EXPECT_EQ(c.item != nullptr, c.kind == TInputKind::List) << c.name;
+        EXPECT_EQ(c.items != nullptr, c.kind == TInputKind::List) << c.name;
+        // Every control feeds the field its reading names, and only lists of
+        // presets feed none.
+        const bool decimal = c.reading == TReading::Number || c.reading == TReading::Millimetres;
+        const bool whole = c.reading == TReading::Count || c.reading == TReading::ItemPlusOne;
+        EXPECT_EQ(c.number != nullptr, decimal) << c.name;
+        EXPECT_EQ(c.whole != nullptr, whole) << c.name;
+        EXPECT_EQ(c.flag != nullptr, c.reading == TReading::Tick) << c.name;
+        EXPECT_EQ(c.reading == TReading::None, c.fillsEdits) << c.name;
+    }
+    EXPECT_EQ(names.size(), kInputControlCount);
+    EXPECT_EQ(FindFormControl("Edit_x"), nullptr);
+    EXPECT_EQ(FindFormControl(""), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cfloat>
 #include <limits>
 #include <string>
@@ -170,61 +171,23 @@ TEST(ParseNumber, ExtremelyLongTextsAreReadWithoutFailing) {
     EXPECT_EQ(ParseNumber("1" + zeros + "e-20000000"), 1.0);
 }
 
-struct SpinCase {
-    const char* text;
-    std::int32_t value;
-    bool whole;
-};
-
-void PrintTo(const SpinCase& c, std::ostream* os) {
-    *os << '"' << c.text << '"';
-}
-
-class ReadSpinTextTable : public ::testing::TestWithParam<SpinCase> {};
+class ReadSpinTextTable : public ::testing::TestWithParam<golden::TCountReading> {};
 
 TEST_P(ReadSpinTextTable, ReadsTheCount) {
-    const SpinCase& c = GetParam();
+    const golden::TCountReading& c = GetParam();
     const TSpinReading r = ReadSpinText(c.text);
-    EXPECT_EQ(r.Value, c.value);
-    EXPECT_EQ(r.WholeNumber, c.whole);
+    EXPECT_EQ(r.Value, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(r.WholeNumber, c.whole) << '"' << c.text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WholeNumbers, ReadSpinTextTable,
-    ::testing::Values(SpinCase{"12", 12, true}, SpinCase{" 7", 7, true}, SpinCase{"+7", 7, true},
-                      SpinCase{"-3", -3, true}, SpinCase{"007", 7, true}, SpinCase{"0", 0, true},
-                      SpinCase{"-0", 0, true}, SpinCase{"   -12", -12, true},
-                      SpinCase{"12345", 12345, true}, SpinCase{"2147483647", 2147483647, true},
-                      SpinCase{"-2147483648", std::numeric_limits<std::int32_t>::min(), true},
-                      SpinCase{"0000000000000000000000042", 42, true}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Hexadecimal, ReadSpinTextTable,
-    ::testing::Values(SpinCase{"$1F", 31, true}, SpinCase{"0x1f", 31, true},
-                      SpinCase{"0X1F", 31, true}, SpinCase{"x1f", 31, true},
-                      SpinCase{"X1F", 31, true}, SpinCase{"$ff", 255, true},
-                      SpinCase{"-$10", -16, true}, SpinCase{"+0x10", 16, true},
-                      SpinCase{" $a", 10, true}, SpinCase{"$7FFFFFFF", 2147483647, true},
-                      // 32-bit patterns
-                      SpinCase{"$FFFFFFFF", -1, true},
-                      SpinCase{"$80000000", std::numeric_limits<std::int32_t>::min(), true},
-                      SpinCase{"$00000000000000001", 1, true}));
-
-INSTANTIATE_TEST_SUITE_P(
-    NotWholeNumbers, ReadSpinTextTable,
-    ::testing::Values(SpinCase{"", 0, false}, SpinCase{"12a", 0, false}, SpinCase{"1.5", 0, false},
-                      SpinCase{"1,5", 0, false}, SpinCase{"7 ", 0, false},
-                      SpinCase{"\t7", 0, false}, SpinCase{"- 12", 0, false},
-                      SpinCase{"-", 0, false}, SpinCase{"+", 0, false}, SpinCase{"+-1", 0, false},
-                      SpinCase{"$", 0, false}, SpinCase{"0x", 0, false}, SpinCase{"$G", 0, false},
-                      SpinCase{"0x-1", 0, false}, SpinCase{"$-5", 0, false},
-                      SpinCase{"1e3", 0, false}, SpinCase{"2147483648", 0, false},
-                      SpinCase{"-2147483649", 0, false}, SpinCase{"99999999999999999999", 0, false},
-                      SpinCase{"$100000000", 0, false}, SpinCase{"00x1", 0, false},
-                      SpinCase{"\xC2\xA0"
-                               "7",
-                               0, false},
-                      SpinCase{"7\xD0\xB0", 0, false}));
+INSTANTIATE_TEST_SUITE_P(Golden, ReadSpinTextTable, ::testing::ValuesIn(golden::kCountReadings),
+                         [](const auto& info) {
+                             std::string name(info.param.name);
+                             for (char& ch : name) {
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace brickcalc

@@ -13,10 +13,13 @@
 
 #include <climits>
 #include <memory>
+#include <string>
 
+#include "tests/support/form_golden.h"
 #include "ui/spin_edit.h"
 
 using brickcalc::TCSpinEdit;
+namespace golden = brickcalc::golden;
 
 namespace {
 
@@ -140,43 +143,14 @@ void TestSpinEdit::reading_data() {
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("textAfter");
 
-    // Whole numbers: the text stays as typed and nothing is clamped.
-    QTest::newRow("plain") << "12" << 12 << "12";
-    QTest::newRow("zero") << "0" << 0 << "0";
-    QTest::newRow("leading blank") << " 7" << 7 << " 7";
-    QTest::newRow("leading blanks") << "   7" << 7 << "   7";
-    QTest::newRow("plus") << "+7" << 7 << "+7";
-    QTest::newRow("minus") << "-3" << -3 << "-3";
-    QTest::newRow("leading zeros") << "007" << 7 << "007";
-    QTest::newRow("above range") << "12345" << 12345 << "12345";
-    QTest::newRow("dollar hex") << "$1F" << 31 << "$1F";
-    QTest::newRow("0x hex") << "0x1f" << 31 << "0x1f";
-    QTest::newRow("x hex") << "x1F" << 31 << "x1F";
-    QTest::newRow("X hex") << "X1f" << 31 << "X1f";
-    QTest::newRow("0X hex") << "0X1F" << 31 << "0X1F";
-    QTest::newRow("negative hex") << "-$1F" << -31 << "-$1F";
-    QTest::newRow("hex all ones") << "$FFFFFFFF" << -1 << "$FFFFFFFF";
-    QTest::newRow("int max") << "2147483647" << INT_MAX << "2147483647";
-    QTest::newRow("int min") << "-2147483648" << INT_MIN << "-2147483648";
-
-    // Anything else reads 0 and becomes "0".
-    QTest::newRow("empty") << "" << 0 << "0";
-    QTest::newRow("blanks only") << "   " << 0 << "0";
-    QTest::newRow("trailing letter") << "12a" << 0 << "0";
-    QTest::newRow("decimal point") << "1.5" << 0 << "0";
-    QTest::newRow("decimal comma") << "1,5" << 0 << "0";
-    QTest::newRow("trailing blank") << "7 " << 0 << "0";
-    QTest::newRow("sign only") << "-" << 0 << "0";
-    QTest::newRow("two signs") << "+-3" << 0 << "0";
-    QTest::newRow("exponent") << "1e3" << 0 << "0";
-    QTest::newRow("above int max") << "2147483648" << 0 << "0";
-    QTest::newRow("below int min") << "-2147483649" << 0 << "0";
-    QTest::newRow("hex over 32 bits") << "$100000000" << 0 << "0";
-    QTest::newRow("hex prefix only") << "0x" << 0 << "0";
-    QTest::newRow("dollar only") << "$" << 0 << "0";
-    QTest::newRow("bad hex digit") << "$1G" << 0 << "0";
-    QTest::newRow("non-ASCII digits") << QString::fromUtf8("\u0661\u0662") << 0 << "0";
-    QTest::newRow("letters") << QString::fromUtf8("три") << 0 << "0";
+    // Whole numbers keep the text as typed and nothing is clamped; anything
+    // else reads 0 and becomes "0".
+    for (const golden::TCountReading& c : golden::kCountReadings) {
+        const QString text =
+            QString::fromUtf8(c.text.data(), static_cast<qsizetype>(c.text.size()));
+        QTest::newRow(std::string(c.name).c_str())
+            << text << static_cast<int>(c.value) << (c.whole ? text : QStringLiteral("0"));
+    }
     QTest::newRow("very long") << QString(5000, QLatin1Char('9')) << 0 << "0";
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/estimate.h"
+#include "tests/support/form_values.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/build_config.h"
 
@@ -69,10 +70,8 @@ void TestWindowCommands::defaultsGiveTheReport() {
     const TControlValues first = FirstDisplayValues();
     QCOMPARE(QString::fromStdString(shown.Edit_BrickLong), QStringLiteral("250"));
     QCOMPARE(EngineLines(shown), EngineLines(first));
-    QCOMPARE(shown.ComboBox_Brick, first.ComboBox_Brick);
-    QCOMPARE(shown.ComboBox_Masonrymesh, first.ComboBox_Masonrymesh);
-    QCOMPARE(shown.Edit_BrickWeight, first.Edit_BrickWeight);
-    QCOMPARE(shown.CSpinEdit_DoorCount, first.CSpinEdit_DoorCount);
+    // Every control, not a sample of them.
+    QVERIFY2(shown == first, qPrintable(Differences(shown, first)));
 
     f.clickCalc();
     const QStringList lines = f.lines();
@@ -169,14 +168,15 @@ void TestWindowCommands::fullExampleMatchesTheEngine() {
     const QStringList lines = f.lines();
     QCOMPARE(lines.size(), 39);
     QCOMPARE(lines, EngineLines(f.form().ReadControls()));
-    const QStringList areas = lines.mid(3, 13);
-    QCOMPARE(areas, (QStringList{
-                        "Фронтоны: 2 шт", "Площадь фронтона: 3 м2", "Общая площадь фронтонов: 6 м2",
-                        "", "Окна: 4 шт", "Площадь окна: 2.18 м2", "Общая площадь окон: 8.74 м2",
-                        "", "Двери: 1 шт", "Площадь двери: 1.6 м2", "Общая площадь дверей: 1.6 м2",
-                        "", "Общая площадь стен: 85.66 м2"}));
-    QCOMPARE(lines[21], QStringLiteral("Общее количество кирпича: 4415 шт"));
-    QCOMPARE(lines[37], QStringLiteral("Нагрузка на фундамент от стен: 0.53 кг/см2"));
+    QCOMPARE(lines, GoldenLines(golden::kOpeningsExampleReport));
+    // Typed with a decimal comma and a point, the controls hold what picking
+    // the presets would have written, but for the texts as typed.
+    TControlValues picked = golden::OpeningsExampleControls();
+    picked.Edit_WindowWidth = "1,15";
+    picked.ComboBox_Window = 0;
+    picked.ComboBox_Door = 0;
+    const TControlValues typed = f.form().ReadControls();
+    QVERIFY2(typed == picked, qPrintable(Differences(typed, picked)));
 }
 
 void TestWindowCommands::totalAreaSections() {

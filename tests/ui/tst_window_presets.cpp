@@ -67,12 +67,11 @@ void TestWindowPresets::brickPresets_data() {
     QTest::addColumn<int>("item");
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<int>("picture");
-    QTest::newRow("single") << 1 << QStringList{"250", "120", "65", "3.6"} << 0;
-    QTest::newRow("one and a half") << 2 << QStringList{"250", "120", "88", "4.3"} << 1;
-    QTest::newRow("double") << 3 << QStringList{"250", "120", "140", "7.2"} << 2;
-    QTest::newRow("euro") << 4 << QStringList{"250", "85", "65", "2.5"} << 3;
-    QTest::newRow("modular") << 5 << QStringList{"288", "138", "63", "4.7"} << 4;
-    QTest::newRow("silicate") << 6 << QStringList{"250", "120", "138", "5.9"} << 5;
+    for (const golden::TBrickPreset& p : golden::kBrickPresets) {
+        QTest::newRow(std::string(p.name).c_str())
+            << p.item << QStringList{Utf8(p.length), Utf8(p.width), Utf8(p.height), Utf8(p.weight)}
+            << p.picture;
+    }
 }
 
 void TestWindowPresets::brickPresets() {
@@ -154,18 +153,9 @@ void TestWindowPresets::windowPresets_data() {
     QTest::addColumn<QString>("height");
     QTest::newRow("custom") << 0 << "3,3"
                             << "4,4";
-    QTest::newRow("1") << 1 << "1.15"
-                       << "1.90";
-    QTest::newRow("2") << 2 << "0.85"
-                       << "1.15";
-    QTest::newRow("3") << 3 << "1.15"
-                       << "1.90";
-    QTest::newRow("4") << 4 << "1.30"
-                       << "2.20";
-    QTest::newRow("5") << 5 << "1.50"
-                       << "1.90";
-    QTest::newRow("6") << 6 << "2.40"
-                       << "2.10";
+    for (const golden::TWindowPreset& p : golden::kWindowPresets) {
+        QTest::newRow(std::to_string(p.item).c_str()) << p.item << Utf8(p.width) << Utf8(p.height);
+    }
 }
 
 void TestWindowPresets::windowPresets() {
@@ -192,12 +182,9 @@ void TestWindowPresets::doorPresets_data() {
     QTest::addColumn<QString>("width");
     QTest::newRow("custom") << 0 << "2,2"
                             << "1,1";
-    QTest::newRow("0.6") << 1 << "2"
-                         << "0.6";
-    QTest::newRow("0.7") << 2 << "2"
-                         << "0.7";
-    QTest::newRow("0.8") << 3 << "2"
-                         << "0.8";
+    for (const golden::TDoorPreset& p : golden::kDoorPresets) {
+        QTest::newRow(std::string(p.width).c_str()) << p.item << Utf8(p.height) << Utf8(p.width);
+    }
 }
 
 void TestWindowPresets::doorPresets() {

@@ -12,12 +12,57 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string_view>
 
+#include "engine/form_data.h"
+#include "tests/support/form_golden.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
 #include "ui/spin_edit.h"
 
 namespace brickcalc::testing {
+
+inline QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline QStringList GoldenLines(std::span<const std::string_view> lines) {
+    QStringList out;
+    for (const std::string_view line : lines) {
+        out << Utf8(line);
+    }
+    return out;
+}
+
+// The controls on which two records differ, as "name: a | b", for the
+// message of a failed whole-record comparison.
+inline QString Differences(const TControlValues& a, const TControlValues& b) {
+    QStringList differ;
+    for (const TInputControl& c : FormControls()) {
+        QString left;
+        QString right;
+        switch (c.kind) {
+            case TInputKind::Edit:
+            case TInputKind::Count:
+                left = QString::fromStdString(a.*c.text);
+                right = QString::fromStdString(b.*c.text);
+                break;
+            case TInputKind::Tick:
+                left = QString::number(a.*c.tick);
+                right = QString::number(b.*c.tick);
+                break;
+            case TInputKind::List:
+                left = QString::number(a.*c.item);
+                right = QString::number(b.*c.item);
+                break;
+        }
+        if (left != right) {
+            differ << QStringLiteral("%1: \"%2\" | \"%3\"").arg(Utf8(c.name), left, right);
+        }
+    }
+    return differ.join(QStringLiteral(", "));
+}
 
 // What an error box showed before the test answered it.
 struct TShownBox {
