@@ -89,6 +89,28 @@ inline bool CloseAndExpectZero(const TXSession& session, TProgram& program, cons
     return true;
 }
 
+#ifdef BRICKCALC_E2E_PROGRAM
+// Starts the built program on `session` in `env`, waits for its window and
+// checks its caption; the window is then activated, so that keys go to it.
+inline bool LaunchBrickcalc(const TXSession& session, TProgram& program,
+                            const QProcessEnvironment& env, QString* windowId, QString* error) {
+    const QString caption =
+        ExpectedCaption(QStringLiteral(BRICKCALC_E2E_SITE), QStringLiteral(BRICKCALC_E2E_VERSION));
+    if (!program.start(QStringLiteral(BRICKCALC_E2E_PROGRAM), env, error) ||
+        !program.waitForWindow(QStringLiteral(" версия "), windowId, error)) {
+        return false;
+    }
+    const QString shown = session.windowName(*windowId);
+    if (shown != caption) {
+        *error = QStringLiteral("caption \"%1\", expected \"%2\"").arg(shown, caption);
+        return false;
+    }
+    return session.tool(QStringLiteral("xdotool"),
+                        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), *windowId},
+                        nullptr, error);
+}
+#endif
+
 // The message a check gives when it cannot have an X server at all; CTest
 // reports such a run as skipped.
 inline QString NoXServer(const QString& why) {

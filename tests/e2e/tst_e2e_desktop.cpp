@@ -14,28 +14,6 @@ using namespace brickcalc::e2e;
 
 namespace {
 
-const QString kProgram = QStringLiteral(BRICKCALC_E2E_PROGRAM);
-const QString kCaption =
-    ExpectedCaption(QStringLiteral(BRICKCALC_E2E_SITE), QStringLiteral(BRICKCALC_E2E_VERSION));
-
-// Starts the program on `session` and finds its window by its caption; the
-// window then has the keyboard focus.
-bool Launch(const TXSession& session, TProgram& program, const QProcessEnvironment& env,
-            QString* windowId, QString* error) {
-    if (!program.start(kProgram, env, error) ||
-        !program.waitForWindow(QStringLiteral(" версия "), windowId, error)) {
-        return false;
-    }
-    const QString caption = session.windowName(*windowId);
-    if (caption != kCaption) {
-        *error = QStringLiteral("caption \"%1\", expected \"%2\"").arg(caption, kCaption);
-        return false;
-    }
-    return session.tool(QStringLiteral("xdotool"),
-                        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), *windowId},
-                        nullptr, error);
-}
-
 QString Describe(const QRect& r) {
     return QStringLiteral("(%1, %2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
@@ -77,7 +55,7 @@ void TestE2eDesktop::cleanupTestCase() {
 void TestE2eDesktop::clickUnderTheListsHintTypesIntoTheEdit() {
     TProgram program(x_);
     QString id;
-    E2E_DO(Launch(x_, program, ProgramEnvironment(x_), &id, E2E_ERR));
+    E2E_DO(LaunchBrickcalc(x_, program, ProgramEnvironment(x_), &id, E2E_ERR));
     TFormDriver form(x_, id);
     E2E_DO(form.locate(E2E_ERR));
 
@@ -107,7 +85,7 @@ void TestE2eDesktop::clickUnderTheListsHintTypesIntoTheEdit() {
 void TestE2eDesktop::clickUnderAHintAfterTheErrorBoxReachesThePane() {
     TProgram program(x_);
     QString id;
-    E2E_DO(Launch(x_, program, ProgramEnvironment(x_), &id, E2E_ERR));
+    E2E_DO(LaunchBrickcalc(x_, program, ProgramEnvironment(x_), &id, E2E_ERR));
     TFormDriver form(x_, id);
     E2E_DO(form.locate(E2E_ERR));
 
@@ -184,7 +162,7 @@ void TestE2eDesktop::opensWithItsWholeFrameOnTheScreen() {
     }
     TProgram program(x);
     QString id;
-    E2E_DO(Launch(x, program, env, &id, E2E_ERR));
+    E2E_DO(LaunchBrickcalc(x, program, env, &id, E2E_ERR));
 
     QRect area;
     E2E_DO(x.workArea(&area, E2E_ERR));

@@ -14,9 +14,6 @@ using namespace brickcalc::e2e;
 
 namespace {
 
-const QString kProgram = QStringLiteral(BRICKCALC_E2E_PROGRAM);
-const QString kCaption =
-    ExpectedCaption(QStringLiteral(BRICKCALC_E2E_SITE), QStringLiteral(BRICKCALC_E2E_VERSION));
 // The error box's title: the executable's name, first letter as it is.
 const QString kErrorBoxTitle = QStringLiteral("brickcalc");
 
@@ -54,19 +51,7 @@ void TestE2eWindow::cleanupTestCase() {
 }
 
 bool TestE2eWindow::Launch(TProgram& program, QString* windowId, QString* error) {
-    if (!program.start(kProgram, ProgramEnvironment(x_), error) ||
-        !program.waitForWindow(QStringLiteral(" версия "), windowId, error)) {
-        return false;
-    }
-    const QString caption = x_.windowName(*windowId);
-    if (caption != kCaption) {
-        *error = QStringLiteral("caption \"%1\", expected \"%2\"").arg(caption, kCaption);
-        return false;
-    }
-    // Keys go to the window that has the focus: make sure it is ours.
-    return x_.tool(QStringLiteral("xdotool"),
-                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), *windowId}, nullptr,
-                   error);
+    return LaunchBrickcalc(x_, program, ProgramEnvironment(x_), windowId, error);
 }
 
 void TestE2eWindow::opensAtItsPlaceWithCaptionAndIcon() {

@@ -7,22 +7,15 @@
 # through run_fuzz.sh, keeping what it grows in WORK_DIR (default
 # /tmp/brickcalc-fuzz-campaign), then minimises that corpus together with the
 # seeds into WORK_DIR/minimised-TARGET: the inputs that reach no feature
-# beyond the others are dropped. Copy that folder over the target's seed
-# corpus in the tree when it has grown usefully, and record the run in
-# tests/fuzz/README.md from the last lines of the log.
+# beyond the others are dropped. Copy that folder over tests/fuzz/seeds/TARGET
+# when it has grown usefully, and record the run in tests/fuzz/README.md from
+# the last lines of the log.
 set -eu
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
 SECONDS_TO_RUN=$1
 TARGET=${2:-engine_fuzz}
 WORK=${3:-/tmp/brickcalc-fuzz-campaign}
-case "$TARGET" in
-    engine_fuzz) SEEDS="$SRC/tests/fuzz/corpus" ;;
-    report_arguments_fuzz) SEEDS="$SRC/tests/fuzz/corpus_report_arguments" ;;
-    *)
-        echo "campaign.sh: unknown target $TARGET" >&2
-        exit 2
-        ;;
-esac
+SEEDS="$SRC/tests/fuzz/seeds/$TARGET"
 mkdir -p "$WORK"
 status=0
 sh "$SRC/tests/fuzz/run_fuzz.sh" "$SRC" "$WORK" "$SECONDS_TO_RUN" "$TARGET" || status=$?

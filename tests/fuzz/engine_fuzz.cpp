@@ -17,15 +17,14 @@
 #include <vector>
 
 #include "engine/estimate.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 using namespace brickcalc;
 
 [[noreturn]] void Fail(const char* what, std::string_view detail) {
-    std::fprintf(stderr, "engine_fuzz: %s: \"%.*s\"\n", what, static_cast<int>(detail.size()),
-                 detail.data());
-    std::abort();
+    fuzz::Fail("engine_fuzz", what, detail);
 }
 
 void CheckNumberText(std::string_view text, std::string_view source) {
@@ -67,27 +66,12 @@ void FuzzNumberRules(std::string_view text) {
     }
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            fields.push_back(text.substr(start));
-            break;
-        }
-        fields.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return fields;
-}
-
 void FuzzCalculation(std::string_view text) {
     // Lines fill the controls in the form's order of kinds: lists first, as a
     // user picks presets before typing over them (any integer, in the list or
     // not), then ticks, then edit and count texts.
     TControlValues c = FirstDisplayValues();
-    const std::vector<std::string_view> fields = SplitLines(text);
+    const std::vector<std::string_view> fields = fuzz::Split(text, '\n');
     std::size_t f = 0;
     for (TInputKind kind :
          {TInputKind::List, TInputKind::Tick, TInputKind::Edit, TInputKind::Count}) {

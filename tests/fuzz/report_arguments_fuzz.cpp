@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/estimate.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tools/report_arguments.h"
 
 namespace {
@@ -23,31 +24,14 @@ namespace {
 using namespace brickcalc;
 
 [[noreturn]] void Fail(const char* what, std::string_view detail) {
-    std::fprintf(stderr, "report_arguments_fuzz: %s: \"%.*s\"\n", what,
-                 static_cast<int>(detail.size()), detail.data());
-    std::abort();
-}
-
-std::vector<std::string_view> SplitArguments(std::string_view text) {
-    std::vector<std::string_view> args;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find('\0', start);
-        if (end == std::string_view::npos) {
-            args.push_back(text.substr(start));
-            break;
-        }
-        args.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return args;
+    fuzz::Fail("report_arguments_fuzz", what, detail);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string_view> args = SplitArguments(text);
+    const std::vector<std::string_view> args = fuzz::Split(text, '\0');
     const TReportArguments parsed = ParseReportArguments(args);
     if (parsed.help) {
         if (ReportUsage().empty()) {

@@ -4,9 +4,9 @@
 #
 #   run_fuzz.sh SOURCE_DIR WORK_DIR SECONDS [TARGET [SEEDS]]
 #
-# TARGET is engine_fuzz (the default, seeds tests/fuzz/corpus) or
-# report_arguments_fuzz (seeds tests/fuzz/corpus_report_arguments). New inputs
-# go to WORK_DIR/corpus-TARGET; the seeds in the source tree stay as they are.
+# TARGET is engine_fuzz (the default) or report_arguments_fuzz; its seeds are
+# tests/fuzz/seeds/TARGET unless SEEDS names another folder. New inputs go to
+# WORK_DIR/corpus-TARGET; the seeds in the source tree stay as they are.
 # Exits 77 (reported by CTest as skipped) when no clang++ is installed;
 # otherwise with the fuzzer's own status: 0 when nothing was found.
 set -eu
@@ -14,15 +14,11 @@ SRC=$1
 WORK=$2
 SECONDS_TO_RUN=$3
 TARGET=${4:-engine_fuzz}
-case "$TARGET" in
-    engine_fuzz) DEFAULT_SEEDS="$SRC/tests/fuzz/corpus" ;;
-    report_arguments_fuzz) DEFAULT_SEEDS="$SRC/tests/fuzz/corpus_report_arguments" ;;
-    *)
-        echo "run_fuzz.sh: unknown target $TARGET" >&2
-        exit 2
-        ;;
-esac
-SEEDS=${5:-$DEFAULT_SEEDS}
+SEEDS=${5:-"$SRC/tests/fuzz/seeds/$TARGET"}
+if [ ! -d "$SEEDS" ]; then
+    echo "run_fuzz.sh: no seeds for $TARGET in $SEEDS" >&2
+    exit 2
+fi
 
 CXX=""
 for c in clang++-14 clang++; do

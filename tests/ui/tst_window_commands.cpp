@@ -17,16 +17,6 @@ using namespace brickcalc::testing;
 
 namespace {
 
-QStringList EngineLines(const TControlValues& controls) {
-    TReportLines report;
-    RunCalculation(ReadBrickInput(controls), report);
-    QStringList lines;
-    for (const std::string& line : report.lines) {
-        lines << QString::fromStdString(line);
-    }
-    return lines;
-}
-
 const QString kDivision = QStringLiteral("Floating point division by zero.");
 const QString kInvalid = QStringLiteral("Invalid floating point operation.");
 const QString kOverflow = QStringLiteral("Floating point overflow.");

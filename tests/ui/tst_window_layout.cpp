@@ -69,16 +69,6 @@ QString NamedFocus() {
     return {};
 }
 
-QStringList EngineLines(const TControlValues& controls) {
-    TReportLines report;
-    RunCalculation(ReadBrickInput(controls), report);
-    QStringList lines;
-    for (const std::string& line : report.lines) {
-        lines << QString::fromStdString(line);
-    }
-    return lines;
-}
-
 // The edit inside a control: an edit itself, or a count box's own.
 QLineEdit* EditOf(QWidget* control) {
     if (auto* spin = qobject_cast<TCSpinEdit*>(control)) {

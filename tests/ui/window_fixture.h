@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine/form_data.h"
+#include "engine/report.h"
 #include "tests/support/form_golden.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
@@ -33,6 +34,17 @@ inline QStringList GoldenLines(std::span<const std::string_view> lines) {
         out << Utf8(line);
     }
     return out;
+}
+
+// The pane's lines after a calculation on `controls`, as the engine gives them.
+inline QStringList EngineLines(const TControlValues& controls) {
+    TReportLines report;
+    RunCalculation(ReadBrickInput(controls), report);
+    QStringList lines;
+    for (const std::string& line : report.lines) {
+        lines << QString::fromStdString(line);
+    }
+    return lines;
 }
 
 // The controls on which two records differ, as "name: a | b", for the
