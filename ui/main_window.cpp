@@ -125,9 +125,15 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
         case TControlKind::LinkLabel:
             w = new TLinkLabel(text, parent);
             break;
-        case TControlKind::Edit:
-            w = new QLineEdit(text, parent);
+        case TControlKind::Edit: {
+            // The text goes in once the edit has the window's font: given to
+            // the constructor, it is first laid out in the application's
+            // default font, which loads a second font for nothing.
+            auto* edit = new QLineEdit(parent);
+            edit->setText(text);
+            w = edit;
             break;
+        }
         case TControlKind::SpinEdit: {
             auto* spin = new TCSpinEdit(parent);
             spin->setText(text);
