@@ -72,7 +72,8 @@ def describe(program, env):
 
 
 def run_once(program, env):
-    """One start-up: (CPU seconds, peak RSS in KiB, wall seconds)."""
+    """One start-up: (CPU seconds, peak RSS in KiB, wall seconds, user
+    seconds, system seconds)."""
     start = time.perf_counter()
     child = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -82,7 +83,8 @@ def run_once(program, env):
     if child.returncode != 0:
         sys.exit(f"startup_pairs: {program} ended with {child.returncode}")
     # ru_maxrss is in KiB on Linux.
-    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss, wall
+    return (usage.ru_utime + usage.ru_stime, usage.ru_maxrss, wall, usage.ru_utime,
+            usage.ru_stime)
 
 
 def main():
@@ -119,6 +121,8 @@ def main():
     cpu = {side: median(side, 0) * 1000 for side in runs}
     rss = {side: median(side, 1) / 1024 for side in runs}
     wall = {side: median(side, 2) * 1000 for side in runs}
+    user = {side: median(side, 3) * 1000 for side in runs}
+    system = {side: median(side, 4) * 1000 for side in runs}
     # The median of the per-pair ratios, as a check on the ratio of medians:
     # the two disagree when the load changed a lot within the series.
     pair_cpu = statistics.median(p[0] / f[0] for p, f in zip(runs["product"], runs["floor"]))
@@ -129,7 +133,8 @@ def main():
         *load_before, *load_after))
     print(f"{'median':<18}{'brickcalc':>12}{'floor':>12}{'ratio':>8}")
     for name, values, unit in (("CPU (user+sys)", cpu, "ms"), ("peak RSS", rss, "MiB"),
-                               ("wall", wall, "ms")):
+                               ("wall", wall, "ms"), ("  user", user, "ms"),
+                               ("  system", system, "ms")):
         print(f"{name:<18}{values['product']:>8.1f} {unit:<3}{values['floor']:>8.1f} {unit:<3}"
               f"{values['product'] / values['floor']:>8.3f}")
     print(f"median of the per-pair CPU ratios {pair_cpu:.3f}")
@@ -138,8 +143,9 @@ def main():
         with open(args.json, "w", encoding="utf-8") as out:
             json.dump({"pairs": args.pairs, "warmup": args.warmup,
                        "load_before": load_before, "load_after": load_after,
-                       "runs": {side: [{"cpu_s": c, "maxrss_kib": r, "wall_s": w}
-                                       for c, r, w in values]
+                       "runs": {side: [{"cpu_s": c, "maxrss_kib": r, "wall_s": w,
+                                        "user_s": u, "system_s": y}
+                                       for c, r, w, u, y in values]
                                 for side, values in runs.items()}},
                       out, indent=1)
     return 0

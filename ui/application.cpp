@@ -47,10 +47,13 @@ namespace {
 constexpr char kTahoma[] = "Tahoma";
 
 // Where Debian's fonts-wine puts its Tahoma; a machine without it falls back
-// to the default sans-serif face at the same sizes.
+// to the default sans-serif face at the same sizes. Only the regular face:
+// nothing the window, the pane or the printout shows is bold, and each face
+// registered costs every start a reading of its whole character map. (A bold
+// Tahoma text would need "tahomabd.ttf" here, or Qt would embolden the
+// regular face.)
 constexpr const char* kTahomaFiles[] = {
     "/usr/share/wine/fonts/tahoma.ttf",
-    "/usr/share/wine/fonts/tahomabd.ttf",
 };
 
 QString& FontFamily() {
