@@ -7,7 +7,7 @@
 // window, and ends the event loop right after it. One run of either start-up
 // program is therefore "process start to first show", taken the same way for
 // the product and for the bare Qt floor. `DescribeWidgets` prints the window's
-// widget mix, so that the floor can be kept at the product's count.
+// widget mix, so that the floor can be kept at the product's mix.
 #pragma once
 
 #include <QApplication>
@@ -24,11 +24,21 @@
 
 namespace brickcalc::bench {
 
+// The program's own widget classes are counted as the Qt class they derive
+// from, which is what the floor builds in their place.
+inline const char* QtClassName(const QWidget& w) {
+    const QMetaObject* meta = w.metaObject();
+    while (meta->superClass() != nullptr && qstrncmp(meta->className(), "brickcalc::", 11) == 0) {
+        meta = meta->superClass();
+    }
+    return meta->className();
+}
+
 inline void DescribeWidgets(const QWidget& window) {
     const QList<QWidget*> all = window.findChildren<QWidget*>();
     QMap<QString, int> byClass;
     for (const QWidget* w : all) {
-        ++byClass[QString::fromLatin1(w->metaObject()->className())];
+        ++byClass[QString::fromLatin1(QtClassName(*w))];
     }
     std::printf("children %d\nsize %dx%d\n", static_cast<int>(all.size()), window.width(),
                 window.height());

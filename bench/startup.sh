@@ -4,6 +4,11 @@
 # same size and widget mix (startup_floor), on the offscreen platform and on a
 # real X server (a private Xvfb this script starts and stops).
 #
+# The two programs run in separate series here, so a load that comes and goes
+# on a shared machine can fall on one of them only. The start-up targets are
+# measured with startup_pairs.py instead (paired, interleaved runs, CPU time
+# and peak memory, offscreen); this script adds the X server's side.
+#
 #   bench/startup.sh [BUILD_DIR]     (default /tmp/build-benchui)
 #
 # Environment: BENCH_DISPLAY (default :57), RUNS (hyperfine runs, default 20),
@@ -81,9 +86,9 @@ platform, product_rss, floor_rss = sys.argv[2], float(sys.argv[3]), float(sys.ar
 product = statistics.median(results["startup_brickcalc"]) * 1000
 floor = statistics.median(results["startup_floor"]) * 1000
 print(f"{platform}: median time  brickcalc {product:.1f} ms, floor {floor:.1f} ms, "
-      f"ratio {product / floor:.2f} (target 1.30)")
+      f"ratio {product / floor:.2f}")
 print(f"{platform}: median peak RSS  brickcalc {product_rss / 1024:.1f} MiB, "
-      f"floor {floor_rss / 1024:.1f} MiB, ratio {product_rss / floor_rss:.2f} (target 1.30)")
+      f"floor {floor_rss / 1024:.1f} MiB, ratio {product_rss / floor_rss:.2f}")
 EOF
 }
 

@@ -47,10 +47,13 @@ namespace {
 constexpr char kTahoma[] = "Tahoma";
 
 // Where Debian's fonts-wine puts its Tahoma; a machine without it falls back
-// to the default sans-serif face at the same sizes.
+// to the default sans-serif face at the same sizes. Only the regular face:
+// nothing the window, the pane or the printout shows is bold, and each face
+// registered costs every start a reading of its whole character map. (A bold
+// Tahoma text would need "tahomabd.ttf" here, or Qt would embolden the
+// regular face.)
 constexpr const char* kTahomaFiles[] = {
     "/usr/share/wine/fonts/tahoma.ttf",
-    "/usr/share/wine/fonts/tahomabd.ttf",
 };
 
 QString& FontFamily() {
@@ -97,12 +100,19 @@ void PrepareLook() {
     prepared = true;
     // Registering a face that fontconfig also knows does no harm, and asking
     // once afterwards spares a second scan of every family on the machine.
+    // A face registered here names its family itself; only when none could
+    // be registered is the database asked, which costs a match of the name
+    // against fontconfig's aliases.
+    bool registered = false;
     for (const char* file : kTahomaFiles) {
         if (QFileInfo::exists(QLatin1String(file))) {
-            QFontDatabase::addApplicationFont(QLatin1String(file));
+            const int id = QFontDatabase::addApplicationFont(QLatin1String(file));
+            registered =
+                registered || (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(
+                                              QLatin1String(kTahoma), Qt::CaseInsensitive));
         }
     }
-    FontFamily() = QFontDatabase::hasFamily(QLatin1String(kTahoma))
+    FontFamily() = registered || QFontDatabase::hasFamily(QLatin1String(kTahoma))
                        ? QString::fromLatin1(kTahoma)
                        : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     QApplication::setStyle(new TFormStyle);

@@ -129,10 +129,16 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
         case TControlKind::LinkLabel:
             w = new TLinkLabel(text, parent);
             break;
-        case TControlKind::Edit:
-            w = new QLineEdit(Q(input->builtText), parent);
-            static_cast<QLineEdit*>(w)->setMaxLength(kAnyLength);
+        case TControlKind::Edit: {
+            // The text goes in once the edit has the window's font: given to
+            // the constructor, it is first laid out in the application's
+            // default font, which loads a second font for nothing.
+            auto* edit = new QLineEdit(parent);
+            edit->setMaxLength(kAnyLength);
+            edit->setText(Q(input->builtText));
+            w = edit;
             break;
+        }
         case TControlKind::SpinEdit: {
             auto* spin = new TCSpinEdit(parent);
             spin->setText(Q(input->builtText));

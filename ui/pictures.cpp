@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <utility>
 
 namespace brickcalc {
@@ -29,10 +30,24 @@ QImage LoadPicture(const QString& name) {
 
 }  // namespace
 
-TImageList::TImageList(QList<QImage> pictures) : pictures_(std::move(pictures)) {}
+TImageList::TImageList(QList<QImage> pictures) {
+    entries_.reserve(static_cast<std::size_t>(pictures.size()));
+    for (QImage& image : pictures) {
+        entries_.push_back({QString(), std::move(image), true});
+    }
+}
+
+TImageList TImageList::FromResources(const QStringList& names) {
+    TImageList list;
+    list.entries_.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : names) {
+        list.entries_.push_back({name, QImage(), false});
+    }
+    return list;
+}
 
 int TImageList::count() const {
-    return static_cast<int>(pictures_.size());
+    return static_cast<int>(entries_.size());
 }
 
 const QImage& TImageList::picture(int index) const {
@@ -40,7 +55,24 @@ const QImage& TImageList::picture(int index) const {
     if (index < 0 || index >= count()) {
         return kNoPicture;
     }
-    return pictures_.at(index);
+    TEntry& entry = entries_[static_cast<std::size_t>(index)];
+    if (!entry.decoded) {
+        entry.image = LoadPicture(entry.resource);
+        entry.decoded = true;
+        // Entries of the same drawing get the same pixels, not a second
+        // decoding of them.
+        for (TEntry& twin : entries_) {
+            if (!twin.decoded && twin.resource == entry.resource) {
+                twin.image = entry.image;
+                twin.decoded = true;
+            }
+        }
+    }
+    return entry.image;
+}
+
+bool TImageList::isDecoded(int index) const {
+    return index >= 0 && index < count() && entries_[static_cast<std::size_t>(index)].decoded;
 }
 
 void TImageList::Draw(int index, QLabel* box) const {
@@ -51,13 +83,14 @@ void TImageList::Draw(int index, QLabel* box) const {
     if (index < 0 || index >= count()) {
         return;
     }
+    const QImage& art = picture(index);
     // A fresh opaque canvas every time: what the box showed before must not
     // shine through the transparent parts of the new picture.
     QImage canvas(kPictureSide, kPictureSide, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     {
         QPainter painter(&canvas);
-        painter.drawImage(0, 0, pictures_.at(index));
+        painter.drawImage(0, 0, art);
     }
     box->setPixmap(QPixmap::fromImage(canvas));
 }
@@ -71,23 +104,22 @@ void ClearImage(QLabel* box) {
 TImageList LoadBrickPictures() {
     // Two presets (the modular and the three-core silicate brick) share the
     // block drawing; the list keeps one copy of its pixels for both.
-    const QImage block = LoadPicture(QStringLiteral("block_hollow"));
-    return TImageList({
-        LoadPicture(QStringLiteral("brick_single")),
-        LoadPicture(QStringLiteral("brick_one_and_half")),
-        LoadPicture(QStringLiteral("brick_double")),
-        LoadPicture(QStringLiteral("brick_euro")),
-        block,
-        block,
+    return TImageList::FromResources({
+        QStringLiteral("brick_single"),
+        QStringLiteral("brick_one_and_half"),
+        QStringLiteral("brick_double"),
+        QStringLiteral("brick_euro"),
+        QStringLiteral("block_hollow"),
+        QStringLiteral("block_hollow"),
     });
 }
 
 TImageList LoadWallPictures() {
-    return TImageList({
-        LoadPicture(QStringLiteral("wall_half")),
-        LoadPicture(QStringLiteral("wall_one")),
-        LoadPicture(QStringLiteral("wall_one_and_half")),
-        LoadPicture(QStringLiteral("wall_two")),
+    return TImageList::FromResources({
+        QStringLiteral("wall_half"),
+        QStringLiteral("wall_one"),
+        QStringLiteral("wall_one_and_half"),
+        QStringLiteral("wall_two"),
     });
 }
 

@@ -2,12 +2,15 @@
 
 #include "ui/pictures.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QRect>
 #include <QTest>
 
 #include <climits>
+
+#include "tests/ui/window_fixture.h"
 
 using brickcalc::ApplicationIcon;
 using brickcalc::ClearImage;
@@ -84,6 +87,11 @@ class TestPictures : public QObject {
     void clearImageRemovesPicture();
     void missingBoxIsIgnored();
     void applicationIcon();
+    void picturesDecodeAtFirstUse();
+    void lateDecodingGivesTheSamePictures_data();
+    void lateDecodingGivesTheSamePictures();
+    void missingResourceGivesBlankPictureInItsPlace();
+    void windowDecodesOnlyWhatItShows();
 };
 
 void TestPictures::listSizes() {
@@ -297,6 +305,123 @@ void TestPictures::applicationIcon() {
     }
     QVERIFY(clear > 0);
     QVERIFY(solid > 16 * 16 / 2);
+}
+
+// Nothing is decoded until a picture is drawn or asked for; then exactly that
+// picture is, and pictures 4 and 5 (one drawing) share one decoding.
+void TestPictures::picturesDecodeAtFirstUse() {
+    const TImageList bricks = LoadBrickPictures();
+    QCOMPARE(bricks.count(), 6);
+    for (int i = 0; i < bricks.count(); ++i) {
+        QVERIFY2(!bricks.isDecoded(i), qPrintable(QString::number(i)));
+    }
+
+    QLabel box;
+    bricks.Draw(2, &box);
+    QVERIFY(!box.pixmap().isNull());
+    for (int i = 0; i < bricks.count(); ++i) {
+        QCOMPARE(bricks.isDecoded(i), i == 2);
+    }
+
+    const QImage& block = bricks.picture(5);
+    QVERIFY(bricks.isDecoded(4));
+    QVERIFY(bricks.isDecoded(5));
+    QCOMPARE(bricks.picture(4).cacheKey(), block.cacheKey());
+    QCOMPARE(bricks.picture(4).constBits(), block.constBits());
+    QVERIFY(!bricks.isDecoded(0));
+
+    // Kept once decoded: asking again or drawing again decodes nothing anew.
+    const qint64 key = bricks.picture(2).cacheKey();
+    bricks.Draw(2, &box);
+    QCOMPARE(bricks.picture(2).cacheKey(), key);
+
+    // A copy made before the first use decodes on its own; what either list
+    // handed out stays valid while the other decodes.
+    const TImageList walls = LoadWallPictures();
+    const TImageList copy = walls;
+    const QImage& first = walls.picture(0);
+    QVERIFY(!copy.isDecoded(0));
+    QCOMPARE(copy.picture(0), first);
+    copy.picture(3);
+    QCOMPARE(first.size(), QSize(114, 114));
+    QVERIFY(!walls.isDecoded(3));
+
+    QVERIFY(!bricks.isDecoded(-1));
+    QVERIFY(!bricks.isDecoded(6));
+    QVERIFY(TImageList({KnownPicture()}).isDecoded(0));
+}
+
+void TestPictures::lateDecodingGivesTheSamePictures_data() {
+    QTest::addColumn<bool>("brick");
+    QTest::newRow("bricks") << true;
+    QTest::newRow("walls") << false;
+}
+
+// Whatever order the pictures are first used in, each index gives the same
+// picture and the same box image as in a list decoded front to back.
+void TestPictures::lateDecodingGivesTheSamePictures() {
+    QFETCH(bool, brick);
+    const TImageList inOrder = brick ? LoadBrickPictures() : LoadWallPictures();
+    const TImageList backwards = brick ? LoadBrickPictures() : LoadWallPictures();
+    for (int i = 0; i < inOrder.count(); ++i) {
+        inOrder.picture(i);
+    }
+    for (int i = backwards.count() - 1; i >= 0; --i) {
+        QLabel fromOrdered;
+        QLabel fromBackwards;
+        inOrder.Draw(i, &fromOrdered);
+        backwards.Draw(i, &fromBackwards);
+        QCOMPARE(BoxImage(fromBackwards), BoxImage(fromOrdered));
+        QCOMPARE(backwards.picture(i), inOrder.picture(i));
+    }
+}
+
+void TestPictures::missingResourceGivesBlankPictureInItsPlace() {
+    const TImageList list =
+        TImageList::FromResources({QStringLiteral("brick_single"),
+                                   QStringLiteral("no_such_picture"), QStringLiteral("wall_one")});
+    QCOMPARE(list.count(), 3);
+
+    QTest::ignoreMessage(QtWarningMsg, "brickcalc: picture :/art/no_such_picture.png is missing");
+    const QImage& blank = list.picture(1);
+    QCOMPARE(blank.size(), QSize(114, 114));
+    QVERIFY(blank.hasAlphaChannel());
+    QCOMPARE(ArtBounds(blank), QRect());
+
+    QLabel box;
+    list.Draw(1, &box);
+    QImage white(114, 114, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QCOMPARE(BoxImage(box).convertToFormat(QImage::Format_RGB32), white);
+
+    // The pictures around it keep their places.
+    QCOMPARE(list.picture(0), LoadBrickPictures().picture(0));
+    QCOMPARE(list.picture(2), LoadWallPictures().picture(1));
+}
+
+// The first display shows brick picture 0 and wall picture 0 and decodes no
+// other; choosing another brick decodes its picture when it is shown.
+void TestPictures::windowDecodesOnlyWhatItShows() {
+    brickcalc::testing::TWindowFixture f;
+    const TImageList& bricks = f.form().ImageListBrick();
+    const TImageList& walls = f.form().ImageListWall();
+    for (int i = 0; i < bricks.count(); ++i) {
+        QCOMPARE(bricks.isDecoded(i), i == 0);
+    }
+    for (int i = 0; i < walls.count(); ++i) {
+        QCOMPARE(walls.isDecoded(i), i == 0);
+    }
+    auto* image = f.get<QLabel>("ImageBrick");
+    QCOMPARE(BoxImage(*image).size(), QSize(114, 114));
+
+    auto* list = f.get<QComboBox>("ComboBox_Brick");
+    list->setCurrentIndex(4);
+    emit list->activated(4);
+    QVERIFY(bricks.isDecoded(3));
+    QVERIFY(!bricks.isDecoded(1));
+    QLabel expected;
+    bricks.Draw(3, &expected);
+    QCOMPARE(BoxImage(*image), BoxImage(expected));
 }
 
 QTEST_MAIN(TestPictures)
