@@ -118,8 +118,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://${BRICKCALC_SITE_ADDRESS}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's face; the program finds it where fonts-wine puts it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wine)
+# The window's face, which the program finds where fonts-wine puts it, and
+# libcups, which it loads when it first prints: no linker records that need.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, libcups2")
 # CPack writes the summary above this as the synopsis line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A desktop estimator (all its texts are Russian) for the outer walls of a

@@ -15,13 +15,12 @@
 #include <QTextLayout>
 #include <QTextOption>
 
-#include <cups/cups.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "ui/cups_library.h"
 #include "ui/errors.h"
 
 namespace brickcalc {
@@ -48,6 +47,11 @@ constexpr int kPortrait = 3;
 constexpr int kLandscape = 4;
 constexpr int kReverseLandscape = 5;
 constexpr int kReversePortrait = 6;
+
+// Loaded by the print command before anything else here runs.
+const TCupsLibrary& Cups() {
+    return *CupsLibrary();
+}
 
 QFont PrinterFont(const QFont& paneFont) {
     QFont font = paneFont;
@@ -77,11 +81,11 @@ struct PlacedLine {
 struct DestList {
     cups_dest_t* dests = nullptr;
     int count = 0;
-    ~DestList() { cupsFreeDests(count, dests); }
+    ~DestList() { Cups().cupsFreeDests(count, dests); }
 };
 
 struct DestInfoDeleter {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+    void operator()(cups_dinfo_t* info) const { Cups().cupsFreeDestInfo(info); }
 };
 using DestInfo = std::unique_ptr<cups_dinfo_t, DestInfoDeleter>;
 
@@ -98,11 +102,11 @@ int OrientationDefault(cups_dest_t* dest, cups_dinfo_t* info) {
     // The user's own default for the queue comes first, as for every CUPS
     // client; then the queue's.
     if (const char* own =
-            cupsGetOption("orientation-requested", dest->num_options, dest->options)) {
+            Cups().cupsGetOption("orientation-requested", dest->num_options, dest->options)) {
         value = QByteArray(own).toInt();
-    } else if (ipp_attribute_t* queue =
-                   cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "orientation-requested")) {
-        value = ippGetInteger(queue, 0);
+    } else if (ipp_attribute_t* queue = Cups().cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info,
+                                                                   "orientation-requested")) {
+        value = Cups().ippGetInteger(queue, 0);
     }
     // "none" (7) and anything unknown leave the page upright.
     return value >= kPortrait && value <= kReversePortrait ? value : 0;
@@ -134,7 +138,8 @@ QueuePage ReadQueuePage(cups_dest_t* dest, cups_dinfo_t* info) {
             : QPageLayout::Portrait;
 
     cups_size_t size{};
-    if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
+    if (Cups().cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT,
+                                       &size) &&
         size.width > 0 && size.length > 0) {
         page.media = QByteArray(size.media);
         const QPageSize paper(QSizeF(size.width / 100.0, size.length / 100.0),
@@ -183,41 +188,42 @@ void Submit(cups_dest_t* dest, cups_dinfo_t* info, const QueuePage& page, const 
             const QByteArray& pdf) {
     cups_option_t* options = nullptr;
     int optionCount = 0;
-    const auto freeOptions = qScopeGuard([&] { cupsFreeOptions(optionCount, options); });
+    const auto freeOptions = qScopeGuard([&] { Cups().cupsFreeOptions(optionCount, options); });
     // The filters must not turn or scale a page that already lies as the
     // queue's defaults say: the job carries what the layout was made for.
     if (!page.media.isEmpty()) {
-        optionCount = cupsAddOption("media", page.media.constData(), optionCount, &options);
+        optionCount = Cups().cupsAddOption("media", page.media.constData(), optionCount, &options);
     }
     if (page.orientation != 0) {
-        optionCount =
-            cupsAddIntegerOption("orientation-requested", page.orientation, optionCount, &options);
+        optionCount = Cups().cupsAddIntegerOption("orientation-requested", page.orientation,
+                                                  optionCount, &options);
     }
 
     const QByteArray name = title.toUtf8();
     int jobId = 0;
-    const ipp_status_t created = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &jobId,
-                                                   name.constData(), optionCount, options);
+    const ipp_status_t created = Cups().cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &jobId,
+                                                          name.constData(), optionCount, options);
     if (Failed(created) || jobId <= 0) {
-        Refused(Failed(created) ? created : cupsLastError(), cupsLastErrorString());
+        Refused(Failed(created) ? created : Cups().cupsLastError(), Cups().cupsLastErrorString());
     }
 
     ipp_status_t status = IPP_STATUS_OK;
-    if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, jobId, name.constData(),
-                              CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
-        status = Failed(cupsLastError()) ? cupsLastError() : IPP_STATUS_ERROR_INTERNAL;
+    if (Cups().cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, jobId, name.constData(),
+                                     CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+        status =
+            Failed(Cups().cupsLastError()) ? Cups().cupsLastError() : IPP_STATUS_ERROR_INTERNAL;
     } else {
         const http_status_t written =
-            cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), pdf.size());
+            Cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData(), pdf.size());
         // The answer is read even after a failed write: it says why.
-        status = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info);
+        status = Cups().cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info);
         if (!Failed(status) && written != HTTP_STATUS_CONTINUE) {
             status = IPP_STATUS_ERROR_INTERNAL;
         }
     }
     if (Failed(status)) {
-        const QByteArray why = cupsLastErrorString();
-        cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, jobId);
+        const QByteArray why = Cups().cupsLastErrorString();
+        Cups().cupsCancelDestJob(CUPS_HTTP_DEFAULT, dest, jobId);
         Refused(status, why);
     }
 }
@@ -237,12 +243,17 @@ void TPanePrinter::Print(const QString& text, const QFont& font, const QString& 
         throw TException(kPrintingInProgress);
     }
 
+    // Without the print system's library no printer can be reached.
+    if (CupsLibrary() == nullptr) {
+        throw TException(kNoDefaultPrinter);
+    }
+
     // The scheduler's queues, the user's own instances and default included.
     DestList known;
-    known.count = cupsGetDests2(CUPS_HTTP_DEFAULT, &known.dests);
+    known.count = Cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &known.dests);
     cups_dest_t* dest = nullptr;
     if (printerName_.isEmpty()) {
-        dest = cupsGetDest(nullptr, nullptr, known.count, known.dests);
+        dest = Cups().cupsGetDest(nullptr, nullptr, known.count, known.dests);
         if (dest == nullptr) {
             throw TException(kNoDefaultPrinter);
         }
@@ -253,13 +264,14 @@ void TPanePrinter::Print(const QString& text, const QFont& font, const QString& 
         // its place.
         const QByteArray name = printerName_.toUtf8();
         const QByteArray instance = printerInstance_.toUtf8();
-        dest = cupsGetDest(name.constData(), instance.isEmpty() ? nullptr : instance.constData(),
-                           known.count, known.dests);
+        dest = Cups().cupsGetDest(name.constData(),
+                                  instance.isEmpty() ? nullptr : instance.constData(), known.count,
+                                  known.dests);
         if (dest == nullptr) {
             throw TException(kPrinterNotValid);
         }
     }
-    const DestInfo info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest));
+    const DestInfo info(Cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest));
     if (!info) {
         throw TException(kPrinterNotValid);
     }
