@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "application.h"
@@ -125,9 +126,15 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
         case TControlKind::LinkLabel:
             w = new TLinkLabel(text, parent);
             break;
-        case TControlKind::Edit:
-            w = new QLineEdit(text, parent);
+        case TControlKind::Edit: {
+            auto* edit = new QLineEdit(text, parent);
+            // Any text of any length: a line edit would cut a typed or pasted
+            // text at 32767 characters, and the number after a long run of
+            // blanks would be lost.
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            w = edit;
             break;
+        }
         case TControlKind::SpinEdit: {
             auto* spin = new TCSpinEdit(parent);
             spin->setText(text);
