@@ -103,6 +103,15 @@ void OnSignal(int sig) {
     std::raise(sig);
 }
 
+// A long session is one test function, longer than the five minutes QtTest
+// gives a function; hangs are caught per action by the session's own watchdog.
+const bool gFunctionTimeoutSet = [] {
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+        qputenv("QTEST_FUNCTION_TIMEOUT", "604800000");
+    }
+    return true;
+}();
+
 // The offscreen platform says on every drop-down and error box what it cannot
 // do; thousands of those would bury the session's own lines.
 QtMessageHandler gQtHandler = nullptr;
