@@ -1,5 +1,6 @@
 // The calculate command and the site link, through the real window.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -46,6 +47,8 @@ class TestWindowCommands : public QObject {
     void totalAreaSections();
     void unreadableCountReadsZeroAndFolds();
     void decimalCommaAndUnits();
+    void longTextsAreReadWhole_data();
+    void longTextsAreReadWhole();
     void arithmeticErrors_data();
     void arithmeticErrors();
     void perimeterOverflowKeepsThePreviousReport();
@@ -204,6 +207,38 @@ void TestWindowCommands::decimalCommaAndUnits() {
     for (const QString& line : f.lines()) {
         QVERIFY2(!line.contains(QLatin1Char(',')), qPrintable(line));
     }
+}
+
+void TestWindowCommands::longTextsAreReadWhole_data() {
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("shown");
+    // Past the 32767 characters at which a plain line edit stops taking text.
+    QTest::newRow("height after 40000 blanks")
+        << QByteArray("Edit_h") << QString(40000, QLatin1Char(' ')) + QStringLiteral("5") << 1
+        << QStringLiteral("Площадь стен: 150 м2");
+    QTest::newRow("price after 32767 blanks")
+        << QByteArray("Edit_BrickPrice") << QString(32767, QLatin1Char(' ')) + QStringLiteral("2")
+        << 14 << QStringLiteral("Общая цена кирпича: 9278.35 р");
+}
+
+void TestWindowCommands::longTextsAreReadWhole() {
+    QFETCH(QByteArray, edit);
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(QString, shown);
+    TWindowFixture f;
+    QLineEdit* target = f.edit(edit);
+    // Pasted, as such a text reaches an edit; and one more key typed after it.
+    QApplication::clipboard()->setText(text);
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_End);
+    QTest::keyClick(target, ' ');
+    QCOMPARE(target->text().size(), text.size() + 1);
+    f.clickCalc();
+    QCOMPARE(f.lines().value(line), shown);
 }
 
 void TestWindowCommands::arithmeticErrors_data() {
