@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "engine/estimate.h"
+#include "tests/support/form_golden.h"
 #include "tests/ui/cups_fixture.h"
 #include "ui/error_box.h"
 #include "ui/layout_table.h"
@@ -279,21 +280,27 @@ TRandomUser::TRandomUser(testing::TWindowFixture& fixture, std::uint64_t seed,
                 line.selStart = line.selEnd = -1;
             };
             if (name == QLatin1String("ComboBox_Brick")) {
-                if (const auto p = BrickPreset(index)) {
-                    set("Edit_BrickLong", p->Long);
-                    set("Edit_BrickWidth", p->Width);
-                    set("Edit_BrickHeight", p->Height);
-                    set("Edit_BrickWeight", p->Weight);
+                for (const golden::TBrickPreset& p : golden::kBrickPresets) {
+                    if (p.item == index) {
+                        set("Edit_BrickLong", p.length);
+                        set("Edit_BrickWidth", p.width);
+                        set("Edit_BrickHeight", p.height);
+                        set("Edit_BrickWeight", p.weight);
+                    }
                 }
             } else if (name == QLatin1String("ComboBox_Window")) {
-                if (const auto p = WindowPreset(index)) {
-                    set("Edit_WindowWidth", p->Width);
-                    set("Edit_WindowHeight", p->Height);
+                for (const golden::TWindowPreset& p : golden::kWindowPresets) {
+                    if (p.item == index) {
+                        set("Edit_WindowWidth", p.width);
+                        set("Edit_WindowHeight", p.height);
+                    }
                 }
             } else if (name == QLatin1String("ComboBox_Door")) {
-                if (const auto p = DoorPreset(index)) {
-                    set("Edit_DoorHeight", p->Height);
-                    set("Edit_DoorWidth", p->Width);
+                for (const golden::TDoorPreset& p : golden::kDoorPresets) {
+                    if (p.item == index) {
+                        set("Edit_DoorHeight", p.height);
+                        set("Edit_DoorWidth", p.width);
+                    }
                 }
             }
         });
