@@ -54,13 +54,15 @@ class TSpinButtonAccessible final : public QAccessibleWidget,
     bool isValid() const override { return QAccessibleWidget::isValid() && !box_.isNull(); }
 
     QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(box_->parentWidget());
+        return box_ ? QAccessible::queryAccessibleInterface(box_->parentWidget()) : nullptr;
     }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QRect rect() const override { return QRect(box_->mapToGlobal(QPoint(0, 0)), box_->size()); }
+    QRect rect() const override {
+        return box_ ? QRect(box_->mapToGlobal(QPoint(0, 0)), box_->size()) : QRect();
+    }
 
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
         QAccessible::Relation match) const override {
@@ -236,9 +238,9 @@ class TSpinButtonAccessible final : public QAccessibleWidget,
 
 // --- Lists --------------------------------------------------------------------
 
-// On Linux Qt names a list after its selected item and leaves the purpose to
-// a label relation, so every list of a group would be called after the group
-// box. Here the name is the row's and the selected item is the value, also
+// On Linux Qt names a list after its selected item, which says nothing of
+// what the list is for, and leaves that to label relations (here: the group
+// box). Here the name is the row's, and the selected item is the value, also
 // readable as the list's text, where screen readers look for what a combo
 // box shows.
 class TListAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -477,9 +479,11 @@ void DescribeForm(QWidget* form, const QString& siteLink) {
             continue;
         }
         QWidget* w = Control(form, row.name);
+        if (w == nullptr) {
+            continue;
+        }
         w->setAccessibleName(QString::fromStdString(name));
         if (auto* box = qobject_cast<TCSpinEdit*>(w)) {
-            box->editor()->setAccessibleName(w->accessibleName());
             // A reader follows the value of the object it is on, and that
             // is the box's editor while the focus is in it.
             QObject::connect(box, &TCSpinEdit::changed, box, [box] {
@@ -506,6 +510,9 @@ void DescribeForm(QWidget* form, const QString& siteLink) {
     for (const TPictureRow& picture : kPictures) {
         auto* image = qobject_cast<QLabel*>(Control(form, picture.image));
         auto* list = qobject_cast<QComboBox*>(Control(form, picture.list));
+        if (image == nullptr || list == nullptr) {
+            continue;
+        }
         NamePicture(image, list);
         QObject::connect(list, &QComboBox::activated, image,
                          [image, list] { NamePicture(image, list); });
