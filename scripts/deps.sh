@@ -22,6 +22,7 @@ TEST_PACKAGES="
   clang libclang-rt-14-dev
   locales
   xvfb xauth xdotool xclip x11-utils openbox wmctrl imagemagick
+  dbus at-spi2-core python3-pyatspi
   cups cups-client cups-ipp-utils cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   hyperfine time
   file dpkg-dev lintian appstream desktop-file-utils

@@ -297,8 +297,19 @@ const TControlRow kLayout[] = {
      .tab = 8,
      .itemHeight = 13,
      .caption = "Label44"},
-    {.name = "ImageBrick", .kind = K::Image, .parent = "GroupBox6", .rect = {340, 16, 114, 114}},
-    {.name = "ImageWall", .kind = K::Image, .parent = "GroupBox6", .rect = {340, 139, 114, 114}},
+    // A picture is called after what it shows: its caption row, then the
+    // item chosen and the unit row.
+    {.name = "ImageBrick",
+     .kind = K::Image,
+     .parent = "GroupBox6",
+     .rect = {340, 16, 114, 114},
+     .caption = "GroupBox6"},
+    {.name = "ImageWall",
+     .kind = K::Image,
+     .parent = "GroupBox6",
+     .rect = {340, 139, 114, 114},
+     .caption = "Label35",
+     .unit = "Label41"},
 
     // Gables.
     {.name = "Label13",

@@ -12,6 +12,10 @@ TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, pare
     setPalette(p);
 }
 
+void TLinkLabel::click() {
+    emit clicked();
+}
+
 void TLinkLabel::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     QLabel::mousePressEvent(event);

@@ -2,7 +2,7 @@
 //
 // Drawn as plain blue text, not underlined, with the hand pointer over it;
 // a click with the left button (pressed and released over the label) emits
-// `clicked`.
+// `clicked`, and so does `click()`.
 #pragma once
 
 #include <QLabel>
@@ -13,6 +13,9 @@ class TLinkLabel : public QLabel {
     Q_OBJECT
   public:
     explicit TLinkLabel(const QString& text, QWidget* parent = nullptr);
+
+    // What a click does, for a press that does not come from the mouse.
+    void click();
 
   signals:
     void clicked();

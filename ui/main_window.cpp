@@ -27,6 +27,7 @@
 #include "engine/arith.h"
 #include "engine/form_data.h"
 #include "engine/report.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/build_config.h"
 #include "ui/error_box.h"
@@ -280,6 +281,7 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     hints_ = std::make_unique<THintController>();
     printer_ = std::make_unique<TPanePrinter>();
 
+    InstallAccessibleFactory();
     SetTabOrder(BuildControls());
     BindEvents();
     hints_->watch(this);
@@ -289,6 +291,7 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     OpenAt(this, kFormPosition);
 
     Guarded(&TFormCalc::FormCreate, this);
+    DescribeForm(this, SiteLink(QString::fromStdString(GetVersionText())));
 
     Edit_a->setFocus(Qt::TabFocusReason);
     Edit_a->selectAll();

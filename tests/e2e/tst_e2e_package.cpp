@@ -199,6 +199,12 @@ void TestE2ePackage::desktopEntryMetainfoIconAndDocuments() {
                    {QStringLiteral("validate"), QStringLiteral("--no-net"),
                     root_ + QLatin1Char('/') + kMetainfo},
                    Plain(), nullptr, E2E_ERR));
+    // The window is worked with the keyboard alone as well as with the pointer.
+    const QString metainfo = QString::fromUtf8(ReadAll(root_ + QLatin1Char('/') + kMetainfo));
+    for (const QString& control : {QStringLiteral("keyboard"), QStringLiteral("pointing")}) {
+        QVERIFY2(metainfo.contains(QStringLiteral("<control>%1</control>").arg(control)),
+                 qPrintable(control));
+    }
 
     QImageReader icon(root_ + QStringLiteral("/usr/share/icons/hicolor/16x16/apps/brickcalc.png"));
     QCOMPARE(icon.size(), QSize(16, 16));

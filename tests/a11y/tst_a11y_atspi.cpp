@@ -1,0 +1,337 @@
+// The built program as a screen reader meets it: on a private X display with
+// a window manager, a private D-Bus session and the AT-SPI bus that
+// at-spi2-core starts on it, the program runs with Qt's bridge switched on,
+// and atspi_reader.py (pyatspi, with Debian's /usr/bin/python3) finds it,
+// walks its tree, follows the focus through the Tab order, picks a brick with
+// an arrow key, sets a count through the value interface, presses
+// "Расчитать" and the site link by their actions and reads the pane.
+//
+// What the reader must meet comes from the form's own tables and is handed
+// to it as one JSON file: every control's role, name, description, text and
+// enabled state, the Tab order, and the report the engine computes for what
+// the reader does. Where no X server, D-Bus daemon, AT-SPI bus launcher or
+// pyatspi is to be had, the check is reported as skipped.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+#include "engine/form_data.h"
+#include "tests/a11y/expected.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/form_driver.h"
+#include "tests/support/tools.h"
+
+using namespace brickcalc;
+using namespace brickcalc::e2e;
+using brickcalc::a11y::Q;
+
+namespace {
+
+const QString kProgram = QStringLiteral(BRICKCALC_E2E_PROGRAM);
+const QString kReader = QStringLiteral(BRICKCALC_A11Y_READER);
+const QString kPython = QStringLiteral("/usr/bin/python3");
+const QString kBusLauncher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
+
+// The message when there is no accessibility bus to be had; CTest reports
+// such a run as skipped.
+QString NoAtspiBus(const QString& why) {
+    return QStringLiteral("no AT-SPI bus, screen-reader check not run: ") + why;
+}
+
+// From the first display, Tab after Tab: the folded groups' disabled
+// controls are passed by, and after the pane the focus is back in the first
+// field.
+const char* const kTabOrder[] = {
+    "Edit_a",
+    "Edit_b",
+    "Edit_h",
+    "ComboBox_Brick",
+    "Edit_BrickLong",
+    "Edit_BrickWidth",
+    "Edit_BrickHeight",
+    "Edit_BrickWeight",
+    "Edit_BrickPrice",
+    "ComboBox_WallThickness",
+    "ComboBox_SolutionThickness",
+    "ComboBox_Masonrymesh",
+    "CSpinEdit_FrontCount",
+    "CSpinEdit_WindowCount",
+    "CSpinEdit_DoorCount",
+    "ButtonCalc",
+    "ButtonPrint",
+    "RichEdit",
+    "Edit_a",
+};
+
+// Disabled at the first display: every optional group is folded.
+const char* const kFirstDisabled[] = {
+    "Edit_FrontWidth",   "Edit_FrontLong",   "CheckBox_FrontS",  "Edit_FrontS",  "ComboBox_Window",
+    "Edit_WindowHeight", "Edit_WindowWidth", "CheckBox_WindowS", "Edit_WindowS", "ComboBox_Door",
+    "Edit_DoorHeight",   "Edit_DoorWidth",   "CheckBox_DoorS",   "Edit_DoorS",
+};
+
+QJsonArray Strings(const QStringList& list) {
+    QJsonArray array;
+    for (const QString& s : list) {
+        array.append(s);
+    }
+    return array;
+}
+
+// What an input shows at the first display: its text or its item.
+QString FirstText(const TInputControl& control, const TControlValues& values) {
+    switch (control.kind) {
+        case TInputKind::Edit:
+        case TInputKind::Count:
+            return QString::fromStdString(values.*control.text);
+        case TInputKind::List:
+            return Q(control.items()[static_cast<std::size_t>(values.*control.item)]);
+        case TInputKind::Tick:
+            break;
+    }
+    return {};
+}
+
+// Debian's Python with Debian's modules, whatever Python the test's own
+// environment points to.
+QProcessEnvironment PythonEnvironment(QProcessEnvironment env) {
+    env.remove(QStringLiteral("PYTHONHOME"));
+    env.remove(QStringLiteral("PYTHONPATH"));
+    env.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return env;
+}
+
+// What the reader does: the next brick with an arrow key on the closed
+// list, two windows through the count's value, then the calculation.
+constexpr int kBrick = 2;
+constexpr int kWindows = 2;
+TControlValues ReaderValues() {
+    TControlValues values = FirstDisplayValues();
+    values.ComboBox_Brick = kBrick;
+    ApplyPreset(TControlId::ComboBox_Brick, kBrick, values);
+    values.CSpinEdit_WindowCount = std::to_string(kWindows);
+    return values;
+}
+
+bool IsFirstDisabled(std::string_view name) {
+    for (const char* disabled : kFirstDisabled) {
+        if (name == disabled) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+class TestA11yAtspi : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void readByAScreenReader();
+
+  private:
+    // A private session bus; the AT-SPI bus launcher is started on it by
+    // D-Bus activation when the program or the reader first asks for it.
+    bool StartBus(QString* whyNot);
+    QProcessEnvironment Environment() const;
+    QJsonObject Expectations(const QString& openedFile) const;
+
+    TXSession x_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QProcess> bus_;
+    QString busAddress_;
+};
+
+void TestA11yAtspi::initTestCase() {
+    QString why;
+    if (!x_.start(&why)) {
+        QSKIP(qPrintable(NoXServer(why)));
+    }
+    QVERIFY2(x_.startWindowManager(&why), qPrintable(why));
+    if (!QFile::exists(kBusLauncher)) {
+        QSKIP(qPrintable(NoAtspiBus(kBusLauncher + QStringLiteral(" is missing (at-spi2-core)"))));
+    }
+    if (!test::RunTool(kPython, {QStringLiteral("-c"), QStringLiteral("import pyatspi")},
+                       PythonEnvironment(QProcessEnvironment::systemEnvironment()), nullptr,
+                       &why)) {
+        QSKIP(qPrintable(
+            NoAtspiBus(QStringLiteral("no pyatspi for ") + kPython + QStringLiteral(": ") + why)));
+    }
+    if (!StartBus(&why)) {
+        QSKIP(qPrintable(NoAtspiBus(why)));
+    }
+}
+
+void TestA11yAtspi::cleanupTestCase() {
+    test::StopProcess(bus_);
+    x_.stop();
+    dir_.reset();
+}
+
+bool TestA11yAtspi::StartBus(QString* whyNot) {
+    const QString daemon = test::FindProgram(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty()) {
+        *whyNot = QStringLiteral("dbus-daemon is not installed");
+        return false;
+    }
+    dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                           QStringLiteral("/brickcalc-a11y-XXXXXX"));
+    if (!dir_->isValid() || !QDir(dir_->path()).mkdir(QStringLiteral("runtime")) ||
+        !QFile::setPermissions(dir_->filePath(QStringLiteral("runtime")),
+                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        *whyNot = QStringLiteral("cannot create a temporary folder");
+        return false;
+    }
+    bus_ = std::make_unique<QProcess>();
+    // The launcher it activates inherits this environment: the display it
+    // announces the bus on, and a runtime folder of the test's own.
+    QProcessEnvironment env = x_.environment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_->filePath(QStringLiteral("runtime")));
+    bus_->setProcessEnvironment(env);
+    bus_->setStandardErrorFile(dir_->filePath(QStringLiteral("dbus.log")));
+    bus_->setChildProcessModifier(test::EndWithParent);
+    bus_->start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                         QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+    if (!bus_->waitForStarted(30000)) {
+        *whyNot = QStringLiteral("dbus-daemon did not start: ") + bus_->errorString();
+        return false;
+    }
+    QByteArray address;
+    const bool up = WaitUntil([&] {
+        bus_->waitForReadyRead(50);
+        address += bus_->readAllStandardOutput();
+        return address.contains('\n') || bus_->state() != QProcess::Running;
+    });
+    if (!up || !address.contains('\n')) {
+        *whyNot = QStringLiteral("dbus-daemon gave no address");
+        return false;
+    }
+    busAddress_ = QString::fromUtf8(address.trimmed());
+    return true;
+}
+
+QProcessEnvironment TestA11yAtspi::Environment() const {
+    QProcessEnvironment env = ProgramEnvironment(x_);
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress_);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_->filePath(QStringLiteral("runtime")));
+    env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
+    // The site link's "open" goes to a stand-in for the desktop's opener,
+    // which writes down the address it is given.
+    env.insert(QStringLiteral("PATH"), dir_->filePath(QStringLiteral("bin")) + QLatin1Char(':') +
+                                           env.value(QStringLiteral("PATH")));
+    return env;
+}
+
+QJsonObject TestA11yAtspi::Expectations(const QString& openedFile) const {
+    const TControlValues first = FirstDisplayValues();
+    QJsonArray controls;
+    for (const TControlRow& row : FormLayout()) {
+        QJsonObject c{
+            {QStringLiteral("id"), Q(row.name)},
+            {QStringLiteral("parent"), Q(row.parent)},
+            {QStringLiteral("role"), a11y::AtspiRole(row.kind)},
+            {QStringLiteral("name"), a11y::ExpectedName(row)},
+            {QStringLiteral("description"), a11y::ExpectedDescription(row)},
+        };
+        if (const TInputControl* input = FindFormControl(row.name)) {
+            c.insert(QStringLiteral("enabled"), !IsFirstDisabled(row.name));
+            if (input->kind != TInputKind::Tick) {
+                c.insert(QStringLiteral("text"), FirstText(*input, first));
+            }
+        }
+        if (row.kind == TControlKind::RichEdit) {
+            c.insert(QStringLiteral("text"), QString());
+        }
+        controls.append(c);
+    }
+
+    const TExpectedReport report = ExpectedReport(ReaderValues());
+    QStringList tabs;
+    for (const char* id : kTabOrder) {
+        tabs << QString::fromLatin1(id);
+    }
+    return {
+        {QStringLiteral("caption"), ExpectedCaption(QStringLiteral(BRICKCALC_E2E_SITE),
+                                                    QStringLiteral(BRICKCALC_E2E_VERSION))},
+        {QStringLiteral("controls"), controls},
+        {QStringLiteral("tabOrder"), Strings(tabs)},
+        {QStringLiteral("brick"),
+         QJsonObject{
+             {QStringLiteral("list"), QStringLiteral("ComboBox_Brick")},
+             {QStringLiteral("item"), Q(BrickItems()[kBrick])},
+             {QStringLiteral("image"), QStringLiteral("ImageBrick")},
+             {QStringLiteral("imageName"), QStringLiteral("Кирпич: ") + Q(BrickItems()[kBrick])},
+             {QStringLiteral("edit"), QStringLiteral("Edit_BrickHeight")},
+             {QStringLiteral("editText"),
+              QString::fromStdString(ReaderValues().Edit_BrickHeight)}}},
+        {QStringLiteral("count"),
+         QJsonObject{{QStringLiteral("id"), QStringLiteral("CSpinEdit_WindowCount")},
+                     {QStringLiteral("value"), kWindows},
+                     {QStringLiteral("opens"), QStringLiteral("ComboBox_Window")}}},
+        {QStringLiteral("calculate"), QStringLiteral("ButtonCalc")},
+        {QStringLiteral("report"), report.lines.join(QLatin1Char('\n'))},
+        {QStringLiteral("link"), QStringLiteral("LabelSite")},
+        {QStringLiteral("siteLink"), a11y::SiteLink()},
+        {QStringLiteral("opened"), openedFile},
+    };
+}
+
+void TestA11yAtspi::readByAScreenReader() {
+    const TExpectedReport check = ExpectedReport(ReaderValues());
+    QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+
+    // The stand-in opener.
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("bin")));
+    const QString opened = dir_->filePath(QStringLiteral("opened.txt"));
+    const QString opener = dir_->filePath(QStringLiteral("bin/xdg-open"));
+    {
+        QFile script(opener);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$BRICKCALC_A11Y_OPENED\"\n");
+    }
+    QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const QString expectations = dir_->filePath(QStringLiteral("expected.json"));
+    {
+        QFile file(expectations);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(Expectations(opened)).toJson());
+    }
+
+    QProcessEnvironment env = Environment();
+    env.insert(QStringLiteral("BRICKCALC_A11Y_OPENED"), opened);
+    TProgram program(x_);
+    QString id;
+    E2E_DO(program.start(kProgram, env, E2E_ERR));
+    E2E_DO(program.waitForWindow(QStringLiteral(" версия "), &id, E2E_ERR));
+    // The keys the reader presses go to the window that has the focus.
+    E2E_DO(x_.tool(QStringLiteral("xdotool"),
+                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id}, nullptr,
+                   E2E_ERR));
+
+    QString said;
+    QString error;
+    const bool read = test::RunTool(kPython, {kReader, expectations}, PythonEnvironment(env), &said,
+                                    &error, 300000);
+    QVERIFY2(read, qPrintable(error + QStringLiteral("\nprogram: ") + program.output()));
+    qInfo().noquote() << said;
+
+    E2E_DO(CloseAndExpectZero(x_, program, id, E2E_ERR));
+}
+
+QTEST_GUILESS_MAIN(TestA11yAtspi)
+#include "tst_a11y_atspi.moc"

@@ -1,0 +1,522 @@
+#include "ui/accessibility.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVariant>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/input.h"
+#include "ui/layout_table.h"
+#include "ui/link_label.h"
+#include "ui/spin_edit.h"
+
+namespace brickcalc {
+namespace {
+
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Offsets of an accessible text range, as AT-SPI sends them (-1: the end).
+void ClampRange(int length, int* start, int* end) {
+    if (*end < 0 || *end > length) {
+        *end = length;
+    }
+    *start = std::clamp(*start, 0, *end);
+}
+
+// --- Count box ----------------------------------------------------------------
+
+// A count box and its editor are one spin button. The editor is what holds
+// the keyboard focus (the box is its focus proxy), and a screen reader
+// speaks the object the focus event names: so the editor answers with
+// everything the box says, and the tree shows the box alone, without the
+// editor and the two arrows inside it (their work is the value and the
+// increase/decrease actions).
+class TSpinButtonAccessible final : public QAccessibleWidget,
+                                    public QAccessibleValueInterface,
+                                    public QAccessibleTextInterface,
+                                    public QAccessibleEditableTextInterface {
+  public:
+    TSpinButtonAccessible(QWidget* w, TCSpinEdit* box)
+        : QAccessibleWidget(w, QAccessible::SpinBox), box_(box) {}
+
+    bool isValid() const override { return QAccessibleWidget::isValid() && !box_.isNull(); }
+
+    QAccessibleInterface* parent() const override {
+        return box_ ? QAccessible::queryAccessibleInterface(box_->parentWidget()) : nullptr;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QRect rect() const override {
+        return box_ ? QRect(box_->mapToGlobal(QPoint(0, 0)), box_->size()) : QRect();
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        if (object() == box_) {
+            return QAccessibleWidget::relations(match);
+        }
+        return QAccessible::queryAccessibleInterface(box_)->relations(match);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focused = box_->hasFocus();
+        s.editable = box_->isEnabled();
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+            case QAccessible::Name:
+                return box_->accessibleName();
+            case QAccessible::Description:
+                return box_->accessibleDescription().isEmpty() ? box_->toolTip()
+                                                               : box_->accessibleDescription();
+            case QAccessible::Value:
+                return box_->text();
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value && box_->isEnabled()) {
+            box_->setText(text);
+        }
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        switch (t) {
+            case QAccessible::ValueInterface:
+                return static_cast<QAccessibleValueInterface*>(this);
+            case QAccessible::TextInterface:
+                return static_cast<QAccessibleTextInterface*>(this);
+            case QAccessible::EditableTextInterface:
+                return static_cast<QAccessibleEditableTextInterface*>(this);
+            default:
+                return QAccessibleWidget::interface_cast(t);
+        }
+    }
+
+    // The arrows' work, for a reader that offers it.
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (box_->isEnabled()) {
+            names << increaseAction() << decreaseAction();
+        }
+        return names;
+    }
+    void doAction(const QString& action) override {
+        if (!box_->isEnabled()) {
+            return;
+        }
+        if (action == increaseAction()) {
+            box_->stepUp();
+        } else if (action == decreaseAction()) {
+            box_->stepDown();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == increaseAction()) {
+            return {QKeySequence(Qt::Key_Up).toString(QKeySequence::NativeText)};
+        }
+        if (action == decreaseAction()) {
+            return {QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText)};
+        }
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+    // Value: the count as the box reads it, without the reading's reset of a
+    // text that is not a whole number (asking must not change the box).
+    QVariant currentValue() const override {
+        const TSpinReading reading = ReadSpinText(box_->text().toStdString());
+        return reading.WholeNumber ? reading.Value : 0;
+    }
+    // Writes the count's text as typing it would: no clamping to the range,
+    // which the box applies when the focus leaves it. A value that is not a
+    // number is ignored; a fraction is rounded.
+    void setCurrentValue(const QVariant& value) override {
+        bool ok = false;
+        const double wanted = value.toDouble(&ok);
+        if (!ok || !std::isfinite(wanted) || !box_->isEnabled()) {
+            return;
+        }
+        const double clamped = std::clamp(std::round(wanted), double{INT_MIN}, double{INT_MAX});
+        box_->setText(QString::number(static_cast<int>(clamped)));
+    }
+    QVariant maximumValue() const override { return box_->maxValue(); }
+    QVariant minimumValue() const override { return box_->minValue(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    // Text: the editor's.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && editor()->hasSelectedText()) {
+            *startOffset = editor()->selectionStart();
+            *endOffset = editor()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return editor()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int) override { editor()->deselect(); }
+    void setSelection(int, int startOffset, int endOffset) override {
+        ClampRange(characterCount(), &startOffset, &endOffset);
+        editor()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return editor()->cursorPosition(); }
+    void setCursorPosition(int position) override { editor()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override {
+        ClampRange(characterCount(), &startOffset, &endOffset);
+        return editor()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(editor()->text().size()); }
+    // Counts are short and never scroll inside the editor: each character
+    // lies where the text, drawn from the editor's left edge, puts it.
+    QRect characterRect(int offset) const override {
+        const QString shown = editor()->text();
+        if (offset < 0 || offset >= shown.size()) {
+            return {};
+        }
+        const QFontMetrics metrics(editor()->font());
+        const QRect inside = editor()->contentsRect() - editor()->textMargins();
+        const int x =
+            inside.left() + kEditorTextIndent + metrics.horizontalAdvance(shown.left(offset));
+        const int y = inside.top() + (inside.height() - metrics.height()) / 2;
+        return {editor()->mapToGlobal(QPoint(x, y)),
+                QSize(metrics.horizontalAdvance(shown.at(offset)), metrics.height())};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint local = editor()->mapFromGlobal(point);
+        return editor()->rect().contains(local) ? editor()->cursorPositionAt(local) : -1;
+    }
+    void scrollToSubstring(int, int endIndex) override { editor()->setCursorPosition(endIndex); }
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    // Editable text: through the editor's own editing, as keys would do it.
+    void deleteText(int startOffset, int endOffset) override {
+        replaceText(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        if (!box_->isEnabled()) {
+            return;
+        }
+        ClampRange(characterCount(), &startOffset, &endOffset);
+        editor()->setSelection(startOffset, endOffset - startOffset);
+        editor()->insert(text);
+    }
+
+  private:
+    // QLineEdit's horizontal margin before its first character.
+    static constexpr int kEditorTextIndent = 2;
+
+    QLineEdit* editor() const { return box_->editor(); }
+
+    QPointer<TCSpinEdit> box_;
+};
+
+// --- Lists --------------------------------------------------------------------
+
+// On Linux Qt names a list after its selected item, which says nothing of
+// what the list is for, and leaves that to label relations (here: the group
+// box). Here the name is the row's, and the selected item is the value, also
+// readable as the list's text, where screen readers look for what a combo
+// box shows.
+class TListAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    explicit TListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+            case QAccessible::Name:
+                return list()->accessibleName().isEmpty() ? list()->currentText()
+                                                          : list()->accessibleName();
+            case QAccessible::Value:
+                return list()->currentText();
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+
+    // The drop-down's items, as Qt's own combo box shows them.
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child->object() == list()->view() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = list()->view()->isVisible();
+        s.collapsed = !s.expanded;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // Opening and closing the drop-down; an item is then picked in it, so
+    // the list's handler runs as for a pick with the mouse or the keys.
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (list()->isEnabled()) {
+            names << showMenuAction() << pressAction();
+        }
+        return names;
+    }
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+        } else if (list()->isEnabled()) {
+            list()->view()->isVisible() ? list()->hidePopup() : list()->showPopup();
+        }
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == showMenuAction() || action == pressAction()) {
+            return {QKeySequence(Qt::ALT | Qt::Key_Down).toString(QKeySequence::NativeText)};
+        }
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+    // Text: the selected item, read-only, with no caret.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        ClampRange(characterCount(), &startOffset, &endOffset);
+        return list()->currentText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(list()->currentText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+  private:
+    QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
+};
+
+// --- The site link --------------------------------------------------------------
+
+// A link named by its text (the site's address as shown), described by the
+// address it opens, pressed as a click on it is.
+class TLinkAccessible final : public QAccessibleWidget {
+  public:
+    explicit TLinkAccessible(TLinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && link()->accessibleName().isEmpty()) {
+            return link()->text();
+        }
+        if (t == QAccessible::Value) {
+            return link()->accessibleDescription();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.linked = true;
+        return s;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (link()->isEnabled()) {
+            names << pressAction();
+        }
+        return names;
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+        } else if (link()->isEnabled()) {
+            link()->click();
+        }
+    }
+
+  private:
+    TLinkLabel* link() const { return static_cast<TLinkLabel*>(widget()); }
+};
+
+// --- Plain frames and the window -------------------------------------------------
+
+// Qt calls every QFrame a frame, which AT-SPI readers take for a window. A
+// line is a separator; a frame without a border is a panel of controls.
+class TFrameAccessible final : public QAccessibleWidget {
+  public:
+    explicit TFrameAccessible(QFrame* frame) : QAccessibleWidget(frame) {}
+
+    // Its own name only: Qt would lend it the caption of the group around it.
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(t);
+    }
+
+    QAccessible::Role role() const override {
+        switch (static_cast<QFrame*>(widget())->frameShape()) {
+            case QFrame::HLine:
+            case QFrame::VLine:
+                return QAccessible::Separator;
+            case QFrame::NoFrame:
+                return QAccessible::Pane;
+            default:
+                return QAccessible::Border;
+        }
+    }
+};
+
+QAccessibleInterface* Factory(const QString& className, QObject* object) {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (w == nullptr) {
+        return nullptr;
+    }
+    if (className == QLatin1String("brickcalc::TCSpinEdit")) {
+        return new TSpinButtonAccessible(w, static_cast<TCSpinEdit*>(w));
+    }
+    if (className == QLatin1String("QLineEdit")) {
+        // The box's editor; any other line edit is Qt's.
+        auto* box = qobject_cast<TCSpinEdit*>(w->parentWidget());
+        return box != nullptr ? new TSpinButtonAccessible(w, box) : nullptr;
+    }
+    if (className == QLatin1String("QComboBox")) {
+        return new TListAccessible(static_cast<QComboBox*>(w));
+    }
+    if (className == QLatin1String("brickcalc::TLinkLabel")) {
+        return new TLinkAccessible(static_cast<TLinkLabel*>(w));
+    }
+    if (className == QLatin1String("QFrame")) {
+        return new TFrameAccessible(static_cast<QFrame*>(w));
+    }
+    if (className == QLatin1String("brickcalc::TFormCalc")) {
+        return new QAccessibleWidget(w, QAccessible::Window);
+    }
+    return nullptr;
+}
+
+QWidget* Control(QWidget* form, std::string_view name) {
+    return form->findChild<QWidget*>(Q(name));
+}
+
+// The pictures and the lists whose items they show.
+struct TPictureRow {
+    std::string_view image;
+    std::string_view list;
+};
+constexpr TPictureRow kPictures[] = {
+    {"ImageBrick", "ComboBox_Brick"},
+    {"ImageWall", "ComboBox_WallThickness"},
+};
+
+// "Кирпич: 250*120*65 1 НФ (одинарный)", "Толщина стен: 0,5 кирп.": the
+// caption row, the item and the unit row; the caption alone while the box
+// is empty.
+QString PictureName(const TControlRow& image, const QString& item, bool shown) {
+    const TControlRow* caption = FindControlRow(image.caption);
+    QString name = caption != nullptr ? Q(caption->text) : QString();
+    if (!shown) {
+        return name;
+    }
+    name += QStringLiteral(": ") + item;
+    if (const TControlRow* unit = FindControlRow(image.unit); unit != nullptr) {
+        name += QLatin1Char(' ') + Q(unit->text);
+    }
+    return name;
+}
+
+void NamePicture(QLabel* image, const QComboBox* list) {
+    const TControlRow* row = FindControlRow(image->objectName().toStdString());
+    image->setAccessibleName(PictureName(*row, list->currentText(), !image->pixmap().isNull()));
+}
+
+}  // namespace
+
+void InstallAccessibleFactory() {
+    QAccessible::installFactory(&Factory);
+}
+
+void DescribeForm(QWidget* form, const QString& siteLink) {
+    for (const TControlRow& row : FormLayout()) {
+        const std::string name = AccessibleName(row);
+        if (name.empty() || row.kind == TControlKind::Image) {
+            continue;
+        }
+        QWidget* w = Control(form, row.name);
+        if (w == nullptr) {
+            continue;
+        }
+        w->setAccessibleName(QString::fromStdString(name));
+        if (auto* box = qobject_cast<TCSpinEdit*>(w)) {
+            // A reader follows the value of the object it is on, and that
+            // is the box's editor while the focus is in it.
+            QObject::connect(box, &TCSpinEdit::changed, box, [box] {
+                if (!QAccessible::isActive()) {
+                    return;
+                }
+                const QVariant value =
+                    QAccessible::queryAccessibleInterface(box)->valueInterface()->currentValue();
+                for (QObject* target :
+                     {static_cast<QObject*>(box), static_cast<QObject*>(box->editor())}) {
+                    QAccessibleValueChangeEvent event(target, value);
+                    QAccessible::updateAccessibility(&event);
+                }
+            });
+        }
+    }
+
+    if (auto* link = qobject_cast<TLinkLabel*>(Control(form, "LabelSite"))) {
+        link->setAccessibleDescription(siteLink);
+    }
+
+    // The list's handler draws the picture when the user picks an item; the
+    // name follows it, connected after the handler and so run after it.
+    for (const TPictureRow& picture : kPictures) {
+        auto* image = qobject_cast<QLabel*>(Control(form, picture.image));
+        auto* list = qobject_cast<QComboBox*>(Control(form, picture.list));
+        if (image == nullptr || list == nullptr) {
+            continue;
+        }
+        NamePicture(image, list);
+        QObject::connect(list, &QComboBox::activated, image,
+                         [image, list] { NamePicture(image, list); });
+    }
+}
+
+}  // namespace brickcalc
