@@ -34,7 +34,6 @@ using brickcalc::a11y::Q;
 
 namespace {
 
-const QString kProgram = QStringLiteral(BRICKCALC_E2E_PROGRAM);
 const QString kReader = QStringLiteral(BRICKCALC_A11Y_READER);
 const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kBusLauncher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
@@ -316,12 +315,8 @@ void TestA11yAtspi::readByAScreenReader() {
     env.insert(QStringLiteral("BRICKCALC_A11Y_OPENED"), opened);
     TProgram program(x_);
     QString id;
-    E2E_DO(program.start(kProgram, env, E2E_ERR));
-    E2E_DO(program.waitForWindow(QStringLiteral(" версия "), &id, E2E_ERR));
-    // The keys the reader presses go to the window that has the focus.
-    E2E_DO(x_.tool(QStringLiteral("xdotool"),
-                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id}, nullptr,
-                   E2E_ERR));
+    // The keys the reader presses go to the window, which this activates.
+    E2E_DO(LaunchBrickcalc(x_, program, env, &id, E2E_ERR));
 
     QString said;
     QString error;

@@ -15,7 +15,6 @@ using namespace brickcalc::e2e;
 
 namespace {
 
-const QString kProgram = QStringLiteral(BRICKCALC_E2E_PROGRAM);
 const QString kMarker = QStringLiteral("brickcalc-e2e: nothing copied by the keys yet");
 
 QString Tab() {
@@ -57,11 +56,7 @@ void TestE2eKeyboard::cleanupTestCase() {
 }
 
 bool TestE2eKeyboard::Launch(TProgram& program, QString* windowId, QString* error) {
-    return program.start(kProgram, ProgramEnvironment(x_), error) &&
-           program.waitForWindow(QStringLiteral(" версия "), windowId, error) &&
-           x_.tool(QStringLiteral("xdotool"),
-                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), *windowId}, nullptr,
-                   error);
+    return LaunchBrickcalc(x_, program, ProgramEnvironment(x_), windowId, error);
 }
 
 bool TestE2eKeyboard::CopyAfter(const QStringList& keys, QString* copied, QString* error) {
