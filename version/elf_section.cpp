@@ -1,14 +1,15 @@
 #include "version/elf_section.h"
 
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace brickcalc {
 
@@ -39,34 +40,51 @@ class TMemorySource {
     std::span<const std::uint8_t> image_;
 };
 
+// Read with the system's calls rather than a stream: a file stream sets up
+// the C++ library's locale machinery, several hundred KiB that the window
+// would carry for its whole life just to read its caption's version.
 class TFileSource {
   public:
-    explicit TFileSource(const std::string& path) : file_(path, std::ios::binary) {
-        if (!file_) {
+    explicit TFileSource(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat info {};
+        if (fd_ < 0 || ::fstat(fd_, &info) != 0 || info.st_size < 0) {
             return;
         }
-        file_.seekg(0, std::ios::end);
-        const auto end = file_.tellg();
-        if (!file_ || end < 0) {
-            return;
-        }
-        size_ = static_cast<std::uint64_t>(end);
+        size_ = static_cast<std::uint64_t>(info.st_size);
         open_ = true;
     }
+    ~TFileSource() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    TFileSource(const TFileSource&) = delete;
+    TFileSource& operator=(const TFileSource&) = delete;
+
     bool isOpen() const { return open_; }
     std::uint64_t size() const { return size_; }
     bool read(std::uint64_t offset, std::uint8_t* out, std::size_t n) {
         if (!open_ || offset > size_ || n > size_ - offset) {
             return false;
         }
-        file_.clear();
-        file_.seekg(static_cast<std::streamoff>(offset));
-        file_.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
-        return file_ && static_cast<std::size_t>(file_.gcount()) == n;
+        while (n > 0) {
+            const ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return false;  // an error, or the file shrank under us
+            }
+            out += got;
+            n -= static_cast<std::size_t>(got);
+            offset += static_cast<std::uint64_t>(got);
+        }
+        return true;
     }
 
   private:
-    std::ifstream file_;
+    int fd_ = -1;
     std::uint64_t size_ = 0;
     bool open_ = false;
 };
@@ -182,8 +200,9 @@ std::optional<TElfSection> FindElfSection(std::span<const std::uint8_t> image,
 
 std::optional<TElfSection> ReadElfSection(const std::string& path, std::string_view name,
                                           std::size_t maxBytes) {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+    // Only a plain file: opening a FIFO or a device would block or never end.
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
     TFileSource source(path);
