@@ -2,7 +2,8 @@
 # Start-up figures: process start to the window's first show, and peak memory,
 # of the program's start-up (startup_brickcalc) against a bare Qt window of the
 # same size and widget mix (startup_floor), on the offscreen platform and on a
-# real X server (a private Xvfb this script starts and stops).
+# real X server (a private Xvfb display of the end-to-end checks' kind, which
+# brickcalc-xsession starts and stops; this script runs itself again on it).
 #
 # The two programs run in separate series here, so a load that comes and goes
 # on a shared machine can fall on one of them only. The start-up targets are
@@ -11,33 +12,31 @@
 #
 #   bench/startup.sh [BUILD_DIR]     (default /tmp/build-benchui)
 #
-# Environment: BENCH_DISPLAY (default :57), RUNS (hyperfine runs, default 20),
-# WARMUP (default 3), RSS_RUNS (runs of /usr/bin/time -v, default 9).
-# Needs hyperfine, /usr/bin/time, Xvfb, xdpyinfo and python3.
+# BUILD_DIR must hold the targets startup_brickcalc, startup_floor and
+# brickcalc-xsession. Environment: RUNS (hyperfine runs, default 20), WARMUP
+# (default 3), RSS_RUNS (runs of /usr/bin/time -v, default 9).
+# Needs hyperfine, /usr/bin/time, Xvfb and xauth (for the session) and
+# python3.
 set -eu
 
 build=${1:-/tmp/build-benchui}
-display=${BENCH_DISPLAY:-:57}
 runs=${RUNS:-20}
 warmup=${WARMUP:-3}
 rss_runs=${RSS_RUNS:-9}
 
 product="$build/bench/startup_brickcalc"
 floor="$build/bench/startup_floor"
-for program in "$product" "$floor"; do
+session="$build/tests/e2e/brickcalc-xsession"
+for program in "$product" "$floor" "$session"; do
     if [ ! -x "$program" ]; then
-        echo "startup.sh: $program is missing; build the targets startup_brickcalc and startup_floor" >&2
+        echo "startup.sh: $program is missing; build the targets startup_brickcalc," \
+            "startup_floor and brickcalc-xsession" >&2
         exit 2
     fi
 done
 
 work=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -92,26 +91,14 @@ print(f"{platform}: median peak RSS  brickcalc {product_rss / 1024:.1f} MiB, "
 EOF
 }
 
+if [ -n "${BRICKCALC_STARTUP_ON_X:-}" ]; then
+    export QT_QPA_PLATFORM=xcb
+    measure xcb
+    exit 0
+fi
+
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY
 measure offscreen
 
-number=${display#:}
-if [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; then
-    echo "startup.sh: display $display is taken; choose another with BENCH_DISPLAY" >&2
-    exit 1
-fi
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-tries=0
-until DISPLAY=$display xdpyinfo >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        echo "startup.sh: Xvfb $display did not start:" >&2
-        cat "$work/xvfb.log" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-measure xcb
+BRICKCALC_STARTUP_ON_X=1 "$session" --screen 1280x1024 -- "$0" "$build"

@@ -5,9 +5,9 @@
 #
 #   tools/screenshot.sh [OUTPUT.png]       (default: docs/screenshot.png)
 #
-# Uses the program in $BUILD_DIR (default: build/); build it first
-# (./scripts/build.sh). Needs Xvfb, xauth, openbox, xdotool, xclip, x11-utils
-# and imagemagick, which scripts/deps.sh installs.
+# Uses the program and the session command in $BUILD_DIR (default: build/);
+# build them first (./scripts/build.sh). Needs Xvfb, xauth, openbox, xdotool,
+# xclip, x11-utils and imagemagick, which scripts/deps.sh installs.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,17 +20,25 @@ if [ ! -x "$PROGRAM" ]; then
     exit 1
 fi
 
+# A display of our own with Openbox on it, from the end-to-end checks'
+# session command; this script runs itself again inside it.
+if [ -z "${BRICKCALC_SCREENSHOT_SESSION:-}" ]; then
+    SESSION="$BUILD_DIR/tests/e2e/brickcalc-xsession"
+    if [ ! -x "$SESSION" ]; then
+        echo "screenshot.sh: $SESSION is not built; run ./scripts/build.sh first" >&2
+        exit 1
+    fi
+    BRICKCALC_SCREENSHOT_SESSION=1 exec "$SESSION" --window-manager --screen 1600x1000 \
+        -- "$0" "$OUTPUT"
+fi
+
 WORK=$(mktemp -d)
-XVFB_PID=""
-WM_PID=""
 APP_PID=""
 cleanup() {
-    for pid in $APP_PID $WM_PID $XVFB_PID; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in $APP_PID $WM_PID $XVFB_PID; do
-        wait "$pid" 2>/dev/null || true
-    done
+    if [ -n "$APP_PID" ]; then
+        kill "$APP_PID" 2>/dev/null || true
+        wait "$APP_PID" 2>/dev/null || true
+    fi
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -50,24 +58,6 @@ wait_for() {
         sleep 0.1
     done
 }
-
-# A display of our own, on a number Xvfb picks, open only to our cookie.
-COOKIE=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-xauth -q -f "$WORK/server.auth" add :0 MIT-MAGIC-COOKIE-1 "$COOKIE" 2>/dev/null
-Xvfb -displayfd 3 -auth "$WORK/server.auth" -nolisten tcp -noreset \
-    -screen 0 1600x1000x24 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-wait_for "Xvfb" grep -q '[0-9]' "$WORK/display"
-DISPLAY=:$(tr -d '\n' <"$WORK/display")
-XAUTHORITY="$WORK/client.auth"
-export DISPLAY XAUTHORITY
-xauth -q -f "$XAUTHORITY" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$COOKIE" 2>/dev/null
-
-HOME="$WORK" XDG_CONFIG_HOME="$WORK/config" XDG_CONFIG_DIRS=/etc/xdg \
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-WM_PID=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_for "Openbox" wm_running
 
 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$PROGRAM" >"$WORK/brickcalc.log" 2>&1 &
 APP_PID=$!
