@@ -24,7 +24,6 @@
 #include <limits>
 #include <vector>
 
-#include "engine/arith.h"
 #include "engine/form_data.h"
 #include "engine/report.h"
 #include "ui/accessibility.h"
@@ -624,8 +623,9 @@ void TFormCalc::ButtonCalcClick(QObject* /*Sender*/) {
     TPaneSink pane(RichEdit);
     try {
         RunCalculation(input, pane);
-    } catch (const ArithmeticError&) {
-        pane.Commit();  // the lines before the error stay; the box shows the error
+    } catch (...) {
+        // The lines before the error stay; the handler's guard shows the error.
+        pane.Commit();
         throw;
     }
     pane.Commit();
