@@ -26,6 +26,7 @@
 #include "tests/a11y/expected.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/form_driver.h"
+#include "tests/support/form_golden.h"
 #include "tests/support/tools.h"
 
 using namespace brickcalc;
@@ -43,31 +44,6 @@ const QString kBusLauncher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
 QString NoAtspiBus(const QString& why) {
     return QStringLiteral("no AT-SPI bus, screen-reader check not run: ") + why;
 }
-
-// From the first display, Tab after Tab: the folded groups' disabled
-// controls are passed by, and after the pane the focus is back in the first
-// field.
-const char* const kTabOrder[] = {
-    "Edit_a",
-    "Edit_b",
-    "Edit_h",
-    "ComboBox_Brick",
-    "Edit_BrickLong",
-    "Edit_BrickWidth",
-    "Edit_BrickHeight",
-    "Edit_BrickWeight",
-    "Edit_BrickPrice",
-    "ComboBox_WallThickness",
-    "ComboBox_SolutionThickness",
-    "ComboBox_Masonrymesh",
-    "CSpinEdit_FrontCount",
-    "CSpinEdit_WindowCount",
-    "CSpinEdit_DoorCount",
-    "ButtonCalc",
-    "ButtonPrint",
-    "RichEdit",
-    "Edit_a",
-};
 
 // Disabled at the first display: every optional group is folded.
 const char* const kFirstDisabled[] = {
@@ -260,9 +236,11 @@ QJsonObject TestA11yAtspi::Expectations(const QString& openedFile) const {
 
     const TExpectedReport report = ExpectedReport(ReaderValues());
     QStringList tabs;
-    for (const char* id : kTabOrder) {
-        tabs << QString::fromLatin1(id);
+    // Round the tab order once, back to where it started.
+    for (const std::string_view id : golden::kTabOrder) {
+        tabs << Q(id);
     }
+    tabs << tabs.first();
     return {
         {QStringLiteral("caption"), ExpectedCaption(QStringLiteral(BRICKCALC_E2E_SITE),
                                                     QStringLiteral(BRICKCALC_E2E_VERSION))},

@@ -20,22 +20,8 @@ if [ ! -d "$SEEDS" ]; then
     exit 2
 fi
 
-CXX=""
-for c in clang++-14 clang++; do
-    if command -v "$c" >/dev/null 2>&1; then
-        CXX=$(command -v "$c")
-        break
-    fi
-done
-if [ -z "$CXX" ]; then
-    echo "clang++ not found: the fuzz test is skipped"
-    exit 77
-fi
-
-GENERATOR=""
-if command -v ninja >/dev/null 2>&1; then
-    GENERATOR="-G Ninja"
-fi
+CLANG_TREE_WHAT="the fuzz test"
+. "$SRC/tests/support/clang_tree.sh"
 # shellcheck disable=SC2086
 cmake -S "$SRC/tests/fuzz/project" -B "$WORK/build" $GENERATOR \
     -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

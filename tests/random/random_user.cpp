@@ -813,14 +813,19 @@ void TRandomUser::clickArrow(bool hold) {
     }
 }
 
-void TRandomUser::pickByKey() {
+// One of the lists the model holds enabled (the brick group's are always).
+QString TRandomUser::randomEnabledList() {
     QStringList enabled;
     for (const QString& l : lists_) {
         if (enabledByModel(l)) {
             enabled << l;
         }
     }
-    const QString name = enabled[rng_.below(static_cast<int>(enabled.size()))];
+    return enabled[rng_.below(static_cast<int>(enabled.size()))];
+}
+
+void TRandomUser::pickByKey() {
+    const QString name = randomEnabledList();
     auto* list = f_.get<QComboBox>(name.toLatin1());
     if (focus() != list) {
         // Into the list with the mouse; the drop-down that opens is closed again.
@@ -896,13 +901,7 @@ void TRandomUser::pickByKey() {
 }
 
 void TRandomUser::pickByMouse() {
-    QStringList enabled;
-    for (const QString& l : lists_) {
-        if (enabledByModel(l)) {
-            enabled << l;
-        }
-    }
-    const QString name = enabled[rng_.below(static_cast<int>(enabled.size()))];
+    const QString name = randomEnabledList();
     auto* list = f_.get<QComboBox>(name.toLatin1());
     const int index = rng_.below(list->count());
     describe(QStringLiteral("pick item %1 of %2 with the mouse").arg(index).arg(name));
@@ -932,13 +931,7 @@ void TRandomUser::pickByMouse() {
 }
 
 void TRandomUser::pickInPopupByKeys() {
-    QStringList enabled;
-    for (const QString& l : lists_) {
-        if (enabledByModel(l)) {
-            enabled << l;
-        }
-    }
-    const QString name = enabled[rng_.below(static_cast<int>(enabled.size()))];
+    const QString name = randomEnabledList();
     auto* list = f_.get<QComboBox>(name.toLatin1());
     if (focus() == list) {
         static const std::vector<int> kOpeners = {0, 1, 2};

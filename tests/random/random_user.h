@@ -114,6 +114,7 @@ class TRandomUser {
     void typeIntoCount();
     void typeAtFocus();
     void clickArrow(bool hold);
+    QString randomEnabledList();
     void pickByKey();
     void pickByMouse();
     void pickInPopupByKeys();

@@ -15,22 +15,8 @@ mkdir -p "$2"
 WORK=$(cd "$2" && pwd)
 SECONDS_TO_RUN=$3
 
-CXX=""
-for c in clang++-14 clang++; do
-    if command -v "$c" >/dev/null 2>&1; then
-        CXX=$(command -v "$c")
-        break
-    fi
-done
-if [ -z "$CXX" ]; then
-    echo "clang++ not found: the sanitizer session is skipped"
-    exit 77
-fi
-
-GENERATOR=""
-if command -v ninja >/dev/null 2>&1; then
-    GENERATOR="-G Ninja"
-fi
+CLANG_TREE_WHAT="the sanitizer session"
+. "$SRC/tests/support/clang_tree.sh"
 LAUNCHER=""
 if command -v ccache >/dev/null 2>&1; then
     LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"

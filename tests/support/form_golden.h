@@ -101,6 +101,32 @@ inline constexpr TDoorPreset kDoorPresets[] = {
     {3, "2", "0.8"},
 };
 
+// --- Tab order -------------------------------------------------------------------
+
+// From the first display, where the focus is in Edit_a, Tab visits these in
+// turn and then comes back to Edit_a; the disabled controls of the three
+// folded groups are passed by.
+inline constexpr std::string_view kTabOrder[] = {
+    "Edit_a",
+    "Edit_b",
+    "Edit_h",
+    "ComboBox_Brick",
+    "Edit_BrickLong",
+    "Edit_BrickWidth",
+    "Edit_BrickHeight",
+    "Edit_BrickWeight",
+    "Edit_BrickPrice",
+    "ComboBox_WallThickness",
+    "ComboBox_SolutionThickness",
+    "ComboBox_Masonrymesh",
+    "CSpinEdit_FrontCount",
+    "CSpinEdit_WindowCount",
+    "CSpinEdit_DoorCount",
+    "ButtonCalc",
+    "ButtonPrint",
+    "RichEdit",
+};
+
 // --- Hints ---------------------------------------------------------------------
 
 // Every control that has a hint, and its text; no other control has one.

@@ -362,24 +362,11 @@ void TestWindowLayout::frameFitsTheScreen() {
 
 void TestWindowLayout::tabOrderWalk() {
     TWindowFixture f;
-    const QStringList expected = {"Edit_b",
-                                  "Edit_h",
-                                  "ComboBox_Brick",
-                                  "Edit_BrickLong",
-                                  "Edit_BrickWidth",
-                                  "Edit_BrickHeight",
-                                  "Edit_BrickWeight",
-                                  "Edit_BrickPrice",
-                                  "ComboBox_WallThickness",
-                                  "ComboBox_SolutionThickness",
-                                  "ComboBox_Masonrymesh",
-                                  "CSpinEdit_FrontCount",
-                                  "CSpinEdit_WindowCount",
-                                  "CSpinEdit_DoorCount",
-                                  "ButtonCalc",
-                                  "ButtonPrint",
-                                  "RichEdit",
-                                  "Edit_a"};
+    // Once round from Edit_a and back to it.
+    QStringList expected;
+    for (std::size_t i = 1; i <= std::size(golden::kTabOrder); ++i) {
+        expected << Utf8(golden::kTabOrder[i % std::size(golden::kTabOrder)]);
+    }
     QCOMPARE(NamedFocus(), QStringLiteral("Edit_a"));
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
