@@ -347,8 +347,8 @@ class TLinkAccessible final : public QAccessibleWidget {
         if (t == QAccessible::Name && link()->accessibleName().isEmpty()) {
             return link()->text();
         }
-        if (t == QAccessible::Value) {
-            return link()->accessibleDescription();
+        if (t == QAccessible::Description || t == QAccessible::Value) {
+            return link()->address();
         }
         return QAccessibleWidget::text(t);
     }
@@ -472,7 +472,7 @@ void InstallAccessibleFactory() {
     QAccessible::installFactory(&Factory);
 }
 
-void DescribeForm(QWidget* form, const QString& siteLink) {
+void DescribeForm(QWidget* form) {
     for (const TControlRow& row : FormLayout()) {
         const std::string name = AccessibleName(row);
         if (name.empty() || row.kind == TControlKind::Image) {
@@ -499,10 +499,6 @@ void DescribeForm(QWidget* form, const QString& siteLink) {
                 }
             });
         }
-    }
-
-    if (auto* link = qobject_cast<TLinkLabel*>(Control(form, "LabelSite"))) {
-        link->setAccessibleDescription(siteLink);
     }
 
     // The list's handler draws the picture when the user picks an item; the

@@ -13,7 +13,8 @@
 //       the keyboard focus, answers as the same spin button
 //   QComboBox --> a combo box named after its row (Qt names a list after its
 //       selected item), the item as its value and text
-//   TLinkLabel --> a link: its text, the address it opens, a press action
+//   TLinkLabel --> a link: its text, the address it opens (asked of the label
+//       when a reader asks), a press action
 //   ImageBrick, ImageWall --> named after the brick and the wall thickness
 //       chosen, renamed whenever the user picks another item
 //   the window --> a frame; plain QFrames --> a panel or a separator
@@ -32,10 +33,9 @@ namespace brickcalc {
 // interface it makes for a widget, so this runs before the controls exist.
 void InstallAccessibleFactory();
 
-// Names the controls of the window built from the layout table, gives the
-// link its address and the pictures their names, and keeps those names in
-// step with the lists. Runs once the creation handler has brought the window
-// into its first state.
-void DescribeForm(QWidget* form, const QString& siteLink);
+// Names the controls of the window built from the layout table and the
+// pictures, and keeps the pictures' names in step with the lists. Runs once
+// the creation handler has brought the window into its first state.
+void DescribeForm(QWidget* form);
 
 }  // namespace brickcalc

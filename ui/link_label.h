@@ -2,10 +2,14 @@
 //
 // Drawn as plain blue text, not underlined, with the hand pointer over it;
 // a click with the left button (pressed and released over the label) emits
-// `clicked`, and so does `click()`.
+// `clicked`, and so does `click()`. What a click opens is the business of
+// whoever handles `clicked`; `address` only says it beforehand (to assistive
+// technology), asked anew each time as the click handler would compute it.
 #pragma once
 
 #include <QLabel>
+#include <functional>
+#include <utility>
 
 namespace brickcalc {
 
@@ -17,6 +21,10 @@ class TLinkLabel : public QLabel {
     // What a click does, for a press that does not come from the mouse.
     void click();
 
+    // The address a click opens now; empty until `setAddress` is given one.
+    QString address() const { return address_ ? address_() : QString(); }
+    void setAddress(std::function<QString()> address) { address_ = std::move(address); }
+
   signals:
     void clicked();
 
@@ -26,6 +34,7 @@ class TLinkLabel : public QLabel {
 
   private:
     bool pressed_ = false;
+    std::function<QString()> address_;
 };
 
 }  // namespace brickcalc

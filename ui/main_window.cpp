@@ -283,6 +283,10 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     InstallAccessibleFactory();
     SetTabOrder(BuildControls());
     BindEvents();
+    // Read when asked (a click, a screen reader), never at start-up: the
+    // creation handler has read the version record once already.
+    static_cast<TLinkLabel*>(LabelSite)->setAddress(
+        [] { return SiteLink(QString::fromStdString(GetVersionText())); });
     hints_->watch(this);
     qApp->installEventFilter(this);
 
@@ -290,7 +294,7 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     OpenAt(this, kFormPosition);
 
     Guarded(&TFormCalc::FormCreate, this);
-    DescribeForm(this, SiteLink(QString::fromStdString(GetVersionText())));
+    DescribeForm(this);
 
     Edit_a->setFocus(Qt::TabFocusReason);
     Edit_a->selectAll();
@@ -641,9 +645,10 @@ QString TFormCalc::SiteLink(const QString& versionText) {
 }
 
 void TFormCalc::LabelSiteClick(QObject* /*Sender*/) {
-    // The desktop's own opener, never a shell command line; its result is not
-    // looked at.
-    QDesktopServices::openUrl(QUrl(SiteLink(QString::fromStdString(GetVersionText()))));
+    // The address the link says, with the version text read anew; opened by
+    // the desktop's own opener, never a shell command line, and its result is
+    // not looked at.
+    QDesktopServices::openUrl(QUrl(static_cast<TLinkLabel*>(LabelSite)->address()));
 }
 
 }  // namespace brickcalc
