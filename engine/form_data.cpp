@@ -101,16 +101,16 @@ std::span<const TPresetText> PresetOf(const Preset (&presets)[N], int item) {
                   .flag = &TBrickInput::field},
 // A list reads either a decimal from its item text or a whole number from its
 // index; the field pointer of the other type stays null.
-#define BRICKCALC_LIST_ROW(control, itemTexts, built, how, field)                \
-    TInputControl{.id = control,                                                 \
-                  .name = #control,                                              \
-                  .kind = TInputKind::List,                                      \
-                  .reading = TReading::how,                                      \
-                  .item = &TControlValues::control,                              \
-                  .builtItem = built,                                            \
-                  .items = &itemTexts,                                           \
-                  .number = FieldOf<TReading::how, double>(&TBrickInput::field), \
-                  .whole = FieldOf<TReading::how, std::int32_t>(&TBrickInput::field)},
+#define BRICKCALC_LIST_ROW(control, itemTexts, built, how, field) \
+    TInputControl{.id = control,                                  \
+                  .name = #control,                               \
+                  .kind = TInputKind::List,                       \
+                  .reading = TReading::how,                       \
+                  .item = &TControlValues::control,               \
+                  .builtItem = built,                             \
+                  .items = &itemTexts,                            \
+                  .number = FieldOf<double>(&TBrickInput::field), \
+                  .whole = FieldOf<std::int32_t>(&TBrickInput::field)},
 #define BRICKCALC_PICK_ROW(control, itemTexts, built) \
     TInputControl{.id = control,                      \
                   .name = #control,                   \
@@ -121,7 +121,7 @@ std::span<const TPresetText> PresetOf(const Preset (&presets)[N], int item) {
                   .items = &itemTexts,                \
                   .fillsEdits = true},
 
-template <TReading How, typename Field, typename Given>
+template <typename Field, typename Given>
 constexpr Field TBrickInput::*FieldOf(Given TBrickInput::*field) {
     if constexpr (std::is_same_v<Field, Given>) {
         return field;
