@@ -130,11 +130,8 @@ class TestA11yAtspi : public QObject {
 };
 
 void TestA11yAtspi::initTestCase() {
+    E2E_START_DESKTOP(x_);
     QString why;
-    if (!x_.start(&why)) {
-        QSKIP(qPrintable(NoXServer(why)));
-    }
-    QVERIFY2(x_.startWindowManager(&why), qPrintable(why));
     if (!QFile::exists(kBusLauncher)) {
         QSKIP(qPrintable(NoAtspiBus(kBusLauncher + QStringLiteral(" is missing (at-spi2-core)"))));
     }

@@ -24,6 +24,17 @@
     } while (false)
 #define E2E_ERR (&e2eError_)
 
+// Starts `session`'s X server and its window manager, for a check that needs
+// a desktop; without an X server to start, the test function is skipped.
+#define E2E_START_DESKTOP(session)                                             \
+    do {                                                                       \
+        QString e2eWhy_;                                                       \
+        if (!(session).start(&e2eWhy_)) {                                      \
+            QSKIP(qPrintable(::brickcalc::e2e::NoXServer(e2eWhy_)));           \
+        }                                                                      \
+        QVERIFY2((session).startWindowManager(&e2eWhy_), qPrintable(e2eWhy_)); \
+    } while (false)
+
 namespace brickcalc::e2e {
 
 // "Калькулятор расчета количества кирпича", the site in capitals, " версия "

@@ -37,11 +37,7 @@ class TestE2eDesktop : public QObject {
 };
 
 void TestE2eDesktop::initTestCase() {
-    QString why;
-    if (!x_.start(&why)) {
-        QSKIP(qPrintable(NoXServer(why)));
-    }
-    QVERIFY2(x_.startWindowManager(&why), qPrintable(why));
+    E2E_START_DESKTOP(x_);
 }
 
 void TestE2eDesktop::cleanupTestCase() {

@@ -44,11 +44,7 @@ class TestE2eKeyboard : public QObject {
 };
 
 void TestE2eKeyboard::initTestCase() {
-    QString why;
-    if (!x_.start(&why)) {
-        QSKIP(qPrintable(NoXServer(why)));
-    }
-    QVERIFY2(x_.startWindowManager(&why), qPrintable(why));
+    E2E_START_DESKTOP(x_);
 }
 
 void TestE2eKeyboard::cleanupTestCase() {

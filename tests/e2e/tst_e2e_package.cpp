@@ -255,11 +255,7 @@ void TestE2ePackage::binariesStrippedReportToolWorks() {
 
 void TestE2ePackage::unpackedProgramShowsItsVersion() {
     TXSession x;
-    QString why;
-    if (!x.start(&why)) {
-        QSKIP(qPrintable(NoXServer(why)));
-    }
-    QVERIFY2(x.startWindowManager(&why), qPrintable(why));
+    E2E_START_DESKTOP(x);
 
     TProgram program(x);
     QString id;

@@ -51,10 +51,7 @@ void TestE2ePrint::initTestCase() {
     }
     QVERIFY2(cups_.addQueue(kQueue, &why), qPrintable(why));
     QVERIFY2(cups_.setDefault(kQueue, &why), qPrintable(why));
-    if (!x_.start(&why)) {
-        QSKIP(qPrintable(NoXServer(why)));
-    }
-    QVERIFY2(x_.startWindowManager(&why), qPrintable(why));
+    E2E_START_DESKTOP(x_);
 }
 
 void TestE2ePrint::cleanupTestCase() {

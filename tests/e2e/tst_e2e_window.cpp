@@ -39,11 +39,7 @@ class TestE2eWindow : public QObject {
 };
 
 void TestE2eWindow::initTestCase() {
-    QString why;
-    if (!x_.start(&why)) {
-        QSKIP(qPrintable(NoXServer(why)));
-    }
-    QVERIFY2(x_.startWindowManager(&why), qPrintable(why));
+    E2E_START_DESKTOP(x_);
 }
 
 void TestE2eWindow::cleanupTestCase() {

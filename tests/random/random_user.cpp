@@ -35,55 +35,6 @@ constexpr int kFolded = 42;
 const QString kNoDefault = QStringLiteral("There is no default printer currently selected");
 const QString kNotValid = QStringLiteral("Printer selected is not valid");
 
-// The members of the controls' record, by control name.
-struct TTextField {
-    const char* name;
-    std::string TControlValues::*member;
-};
-constexpr TTextField kTextFields[] = {
-    {"Edit_b", &TControlValues::Edit_b},
-    {"Edit_a", &TControlValues::Edit_a},
-    {"Edit_h", &TControlValues::Edit_h},
-    {"Edit_BrickLong", &TControlValues::Edit_BrickLong},
-    {"Edit_BrickWidth", &TControlValues::Edit_BrickWidth},
-    {"Edit_BrickHeight", &TControlValues::Edit_BrickHeight},
-    {"Edit_BrickWeight", &TControlValues::Edit_BrickWeight},
-    {"Edit_BrickPrice", &TControlValues::Edit_BrickPrice},
-    {"Edit_FrontWidth", &TControlValues::Edit_FrontWidth},
-    {"Edit_FrontLong", &TControlValues::Edit_FrontLong},
-    {"Edit_FrontS", &TControlValues::Edit_FrontS},
-    {"Edit_WindowHeight", &TControlValues::Edit_WindowHeight},
-    {"Edit_WindowWidth", &TControlValues::Edit_WindowWidth},
-    {"Edit_WindowS", &TControlValues::Edit_WindowS},
-    {"Edit_DoorHeight", &TControlValues::Edit_DoorHeight},
-    {"Edit_DoorWidth", &TControlValues::Edit_DoorWidth},
-    {"Edit_DoorS", &TControlValues::Edit_DoorS},
-    {"CSpinEdit_FrontCount", &TControlValues::CSpinEdit_FrontCount},
-    {"CSpinEdit_WindowCount", &TControlValues::CSpinEdit_WindowCount},
-    {"CSpinEdit_DoorCount", &TControlValues::CSpinEdit_DoorCount},
-};
-struct TFlagField {
-    const char* name;
-    bool TControlValues::*member;
-};
-constexpr TFlagField kFlagFields[] = {
-    {"CheckBox_FrontS", &TControlValues::CheckBox_FrontS},
-    {"CheckBox_WindowS", &TControlValues::CheckBox_WindowS},
-    {"CheckBox_DoorS", &TControlValues::CheckBox_DoorS},
-};
-struct TIndexField {
-    const char* name;
-    int TControlValues::*member;
-};
-constexpr TIndexField kIndexFields[] = {
-    {"ComboBox_Brick", &TControlValues::ComboBox_Brick},
-    {"ComboBox_Window", &TControlValues::ComboBox_Window},
-    {"ComboBox_Door", &TControlValues::ComboBox_Door},
-    {"ComboBox_WallThickness", &TControlValues::ComboBox_WallThickness},
-    {"ComboBox_SolutionThickness", &TControlValues::ComboBox_SolutionThickness},
-    {"ComboBox_Masonrymesh", &TControlValues::ComboBox_Masonrymesh},
-};
-
 QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -1431,25 +1382,31 @@ bool TRandomUser::check() {
     if (pendingCalcCheck_) {
         // What the controls hold now is what the calculation read.
         const TControlValues values = f_.form().ReadControls();
-        for (const TTextField& field : kTextFields) {
-            const QString read = QString::fromStdString(values.*field.member);
-            const QString name = QString::fromLatin1(field.name);
-            if (read != lines_[name].text) {
-                return fail(QStringLiteral("ReadControls gives %1 for %2, which holds %3")
-                                .arg(Shown(read), name, Shown(lines_[name].text)));
-            }
-        }
-        for (const TFlagField& field : kFlagFields) {
-            if (values.*field.member != ticks_.value(QString::fromLatin1(field.name))) {
-                return fail(QStringLiteral("ReadControls gives the wrong tick for %1")
-                                .arg(QLatin1String(field.name)));
-            }
-        }
-        for (const TIndexField& field : kIndexFields) {
-            if (values.*field.member != listIndex_.value(QString::fromLatin1(field.name))) {
-                return fail(QStringLiteral("ReadControls gives item %1 for %2")
-                                .arg(values.*field.member)
-                                .arg(QLatin1String(field.name)));
+        for (const TInputControl& control : FormControls()) {
+            const QString name = Q(control.name);
+            switch (control.kind) {
+                case TInputKind::Edit:
+                case TInputKind::Count: {
+                    const QString read = QString::fromStdString(values.*control.text);
+                    if (read != lines_[name].text) {
+                        return fail(QStringLiteral("ReadControls gives %1 for %2, which holds %3")
+                                        .arg(Shown(read), name, Shown(lines_[name].text)));
+                    }
+                    break;
+                }
+                case TInputKind::Tick:
+                    if (values.*control.tick != ticks_.value(name)) {
+                        return fail(
+                            QStringLiteral("ReadControls gives the wrong tick for %1").arg(name));
+                    }
+                    break;
+                case TInputKind::List:
+                    if (values.*control.item != listIndex_.value(name)) {
+                        return fail(QStringLiteral("ReadControls gives item %1 for %2")
+                                        .arg(values.*control.item)
+                                        .arg(name));
+                    }
+                    break;
             }
         }
         bool failed = false;
