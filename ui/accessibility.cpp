@@ -19,13 +19,10 @@
 #include "ui/layout_table.h"
 #include "ui/link_label.h"
 #include "ui/spin_edit.h"
+#include "ui/utf8_text.h"
 
 namespace brickcalc {
 namespace {
-
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Offsets of an accessible text range, as AT-SPI sends them (-1: the end).
 void ClampRange(int length, int* start, int* end) {
@@ -432,7 +429,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 }
 
 QWidget* Control(QWidget* form, std::string_view name) {
-    return form->findChild<QWidget*>(Q(name));
+    return form->findChild<QWidget*>(FromUtf8(name));
 }
 
 // The pictures and the lists whose items they show.
@@ -450,13 +447,13 @@ constexpr TPictureRow kPictures[] = {
 // is empty.
 QString PictureName(const TControlRow& image, const QString& item, bool shown) {
     const TControlRow* caption = FindControlRow(image.caption);
-    QString name = caption != nullptr ? Q(caption->text) : QString();
+    QString name = caption != nullptr ? FromUtf8(caption->text) : QString();
     if (!shown) {
         return name;
     }
     name += QStringLiteral(": ") + item;
     if (const TControlRow* unit = FindControlRow(image.unit); unit != nullptr) {
-        name += QLatin1Char(' ') + Q(unit->text);
+        name += QLatin1Char(' ') + FromUtf8(unit->text);
     }
     return name;
 }

@@ -37,6 +37,7 @@
 #include "ui/printing.h"
 #include "ui/scroll_box.h"
 #include "ui/spin_edit.h"
+#include "ui/utf8_text.h"
 #include "ui/version_text.h"
 
 namespace brickcalc {
@@ -50,10 +51,6 @@ constexpr char kSiteQuery[] = "?utm_source=calc&utm_medium=win&utm_campaign=marv
 constexpr char kPrintTitle[] = "Расчет";
 // An edit takes text of any length; Qt's own limit would cut it at 32767.
 constexpr int kAnyLength = std::numeric_limits<int>::max();
-
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // List items drawn as their text, 2 px from the left edge, at the list's
 // item height.
@@ -103,7 +100,7 @@ bool TakesFocus(TControlKind kind) {
 // Builds one control of the layout; an input control gets its text, items
 // and selection from the form's control table.
 QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
-    const QString text = Q(row.text);
+    const QString text = FromUtf8(row.text);
     const TInputControl* input = FindFormControl(row.name);
     QWidget* w = nullptr;
     switch (row.kind) {
@@ -135,13 +132,13 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
             // default font, which loads a second font for nothing.
             auto* edit = new QLineEdit(parent);
             edit->setMaxLength(kAnyLength);
-            edit->setText(Q(input->builtText));
+            edit->setText(FromUtf8(input->builtText));
             w = edit;
             break;
         }
         case TControlKind::SpinEdit: {
             auto* spin = new TCSpinEdit(parent);
-            spin->setText(Q(input->builtText));
+            spin->setText(FromUtf8(input->builtText));
             spin->editor()->setMaxLength(kAnyLength);
             w = spin;
             break;
@@ -152,7 +149,7 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
             list->setMaxVisibleItems(8);
             list->setItemDelegate(new TListItemDelegate(row.itemHeight, list));
             for (const std::string_view item : input->items()) {
-                list->addItem(Q(item));
+                list->addItem(FromUtf8(item));
             }
             list->setCurrentIndex(input->builtItem);
             w = list;
@@ -197,9 +194,9 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
             break;
         }
     }
-    w->setObjectName(Q(row.name));
+    w->setObjectName(FromUtf8(row.name));
     if (!row.hint.empty()) {
-        w->setToolTip(Q(row.hint));
+        w->setToolTip(FromUtf8(row.hint));
     }
     QRect r = row.rect;
     if (r.width() == 0 && !text.isEmpty()) {
@@ -223,7 +220,7 @@ class TPaneSink final : public TReportSink {
         cleared_ = true;
         lines_.clear();
     }
-    void Add(std::string_view line) override { lines_.append(Q(line)); }
+    void Add(std::string_view line) override { lines_.append(FromUtf8(line)); }
 
     // Shows what the calculation left: its lines once it has emptied the pane;
     // before that (a perimeter overflow) the previous report stays.
@@ -309,9 +306,9 @@ TFormCalc::~TFormCalc() {
 QHash<QString, QWidget*> TFormCalc::BuildControls() {
     QHash<QString, QWidget*> built;
     for (const TControlRow& row : FormLayout()) {
-        QWidget* parent = row.parent.empty() ? this : built.value(Q(row.parent));
+        QWidget* parent = row.parent.empty() ? this : built.value(FromUtf8(row.parent));
         QWidget* w = CreateControl(row, parent);
-        built.insert(Q(row.name), w);
+        built.insert(FromUtf8(row.name), w);
         if (row.placement == TPlacement::Stacked) {
             static_cast<TScrollBox*>(parent)->addStacked(w);
         } else if (row.placement == TPlacement::FillClient && parent != this) {
@@ -364,7 +361,7 @@ QHash<QString, QWidget*> TFormCalc::BuildControls() {
     find(RichEdit, "RichEdit");
 
     for (const TInputControl& control : FormControls()) {
-        QWidget* w = built.value(Q(control.name));
+        QWidget* w = built.value(FromUtf8(control.name));
         Q_ASSERT(w != nullptr);
         inputs_[static_cast<std::size_t>(control.id)] = w;
     }
@@ -389,7 +386,7 @@ void TFormCalc::SetTabOrder(const QHash<QString, QWidget*>& controls) {
                          [](const auto* a, const auto* b) { return a->tab < b->tab; });
         for (const TControlRow* row : children) {
             if (TakesFocus(row->kind)) {
-                chain.push_back(controls.value(Q(row->name)));
+                chain.push_back(controls.value(FromUtf8(row->name)));
             } else if (IsContainer(row->kind)) {
                 self(self, row->name);
             }
@@ -487,7 +484,7 @@ void TFormCalc::FormCreate(QObject* /*Sender*/) {
     }
 
     for (const THintRow& hint : FormHints()) {
-        findChild<QWidget*>(Q(hint.control))->setToolTip(Q(hint.text));
+        findChild<QWidget*>(FromUtf8(hint.control))->setToolTip(FromUtf8(hint.text));
     }
 
     CheckBox_WindowSClick(this);
@@ -508,7 +505,7 @@ void TFormCalc::FormCreate(QObject* /*Sender*/) {
 void TFormCalc::WritePreset(TControlId list, int item) {
     for (const TPresetText& preset : PresetTexts(list, item)) {
         static_cast<QLineEdit*>(inputs_[static_cast<std::size_t>(preset.edit)])
-            ->setText(Q(preset.text));
+            ->setText(FromUtf8(preset.text));
     }
 }
 

@@ -9,13 +9,10 @@
 #include "engine/form_data.h"
 #include "ui/layout_table.h"
 #include "ui/main_window.h"
+#include "ui/utf8_text.h"
 #include "ui/version_text.h"
 
 namespace brickcalc::a11y {
-
-inline QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The site address the link opens, in this build.
 inline QString SiteLink() {
@@ -29,10 +26,10 @@ inline QString ExpectedDescription(const TControlRow& row) {
     }
     for (const THintRow& hint : FormHints()) {
         if (hint.control == row.name) {
-            return Q(hint.text);
+            return FromUtf8(hint.text);
         }
     }
-    return Q(row.hint);
+    return FromUtf8(row.hint);
 }
 
 inline QString ExpectedName(const TControlRow& row) {
@@ -46,15 +43,15 @@ inline QString ExpectedName(const TControlRow& row) {
             // Both pictures show at the first display: the first brick
             // preset and the thinnest wall.
             return row.name == "ImageBrick"
-                       ? QStringLiteral("Кирпич: ") + Q(BrickItems()[1])
-                       : QStringLiteral("Толщина стен: ") + Q(WallThicknessItems()[0]) +
+                       ? QStringLiteral("Кирпич: ") + FromUtf8(BrickItems()[1])
+                       : QStringLiteral("Толщина стен: ") + FromUtf8(WallThicknessItems()[0]) +
                              QStringLiteral(" кирп.");
         case TControlKind::Label:
         case TControlKind::UnitLabel:
         case TControlKind::LinkLabel:
         case TControlKind::Button:
         case TControlKind::GroupBox:
-            return Q(row.text);
+            return FromUtf8(row.text);
         case TControlKind::ScrollBox:
         case TControlKind::Panel:
         case TControlKind::Bevel:

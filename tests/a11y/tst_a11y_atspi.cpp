@@ -31,7 +31,6 @@
 
 using namespace brickcalc;
 using namespace brickcalc::e2e;
-using brickcalc::a11y::Q;
 
 namespace {
 
@@ -67,7 +66,7 @@ QString FirstText(const TInputControl& control, const TControlValues& values) {
         case TInputKind::Count:
             return QString::fromStdString(values.*control.text);
         case TInputKind::List:
-            return Q(control.items()[static_cast<std::size_t>(values.*control.item)]);
+            return FromUtf8(control.items()[static_cast<std::size_t>(values.*control.item)]);
         case TInputKind::Tick:
             break;
     }
@@ -213,8 +212,8 @@ QJsonObject TestA11yAtspi::Expectations(const QString& openedFile) const {
     QJsonArray controls;
     for (const TControlRow& row : FormLayout()) {
         QJsonObject c{
-            {QStringLiteral("id"), Q(row.name)},
-            {QStringLiteral("parent"), Q(row.parent)},
+            {QStringLiteral("id"), FromUtf8(row.name)},
+            {QStringLiteral("parent"), FromUtf8(row.parent)},
             {QStringLiteral("role"), a11y::AtspiRole(row.kind)},
             {QStringLiteral("name"), a11y::ExpectedName(row)},
             {QStringLiteral("description"), a11y::ExpectedDescription(row)},
@@ -235,7 +234,7 @@ QJsonObject TestA11yAtspi::Expectations(const QString& openedFile) const {
     QStringList tabs;
     // Round the tab order once, back to where it started.
     for (const std::string_view id : golden::kTabOrder) {
-        tabs << Q(id);
+        tabs << FromUtf8(id);
     }
     tabs << tabs.first();
     return {
@@ -244,14 +243,14 @@ QJsonObject TestA11yAtspi::Expectations(const QString& openedFile) const {
         {QStringLiteral("controls"), controls},
         {QStringLiteral("tabOrder"), Strings(tabs)},
         {QStringLiteral("brick"),
-         QJsonObject{
-             {QStringLiteral("list"), QStringLiteral("ComboBox_Brick")},
-             {QStringLiteral("item"), Q(BrickItems()[kBrick])},
-             {QStringLiteral("image"), QStringLiteral("ImageBrick")},
-             {QStringLiteral("imageName"), QStringLiteral("Кирпич: ") + Q(BrickItems()[kBrick])},
-             {QStringLiteral("edit"), QStringLiteral("Edit_BrickHeight")},
-             {QStringLiteral("editText"),
-              QString::fromStdString(ReaderValues().Edit_BrickHeight)}}},
+         QJsonObject{{QStringLiteral("list"), QStringLiteral("ComboBox_Brick")},
+                     {QStringLiteral("item"), FromUtf8(BrickItems()[kBrick])},
+                     {QStringLiteral("image"), QStringLiteral("ImageBrick")},
+                     {QStringLiteral("imageName"),
+                      QStringLiteral("Кирпич: ") + FromUtf8(BrickItems()[kBrick])},
+                     {QStringLiteral("edit"), QStringLiteral("Edit_BrickHeight")},
+                     {QStringLiteral("editText"),
+                      QString::fromStdString(ReaderValues().Edit_BrickHeight)}}},
         {QStringLiteral("count"),
          QJsonObject{{QStringLiteral("id"), QStringLiteral("CSpinEdit_WindowCount")},
                      {QStringLiteral("value"), kWindows},

@@ -26,7 +26,6 @@
 
 using namespace brickcalc;
 using namespace brickcalc::testing;
-using brickcalc::a11y::Q;
 
 namespace {
 
@@ -104,7 +103,7 @@ class TestAccessibility : public QObject {
 void TestAccessibility::everyControl_data() {
     QTest::addColumn<QString>("control");
     for (const TControlRow& row : FormLayout()) {
-        QTest::newRow(row.name.data()) << Q(row.name);
+        QTest::newRow(row.name.data()) << FromUtf8(row.name);
     }
 }
 
@@ -270,16 +269,16 @@ void TestAccessibility::listNameAndValue() {
     auto* list = f.get<QComboBox>("ComboBox_Brick");
     QAccessibleInterface* iface = Iface(list);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Размеры кирпича"));
-    QCOMPARE(iface->text(QAccessible::Value), Q(BrickItems()[1]));
-    QCOMPARE(iface->textInterface()->text(0, -1), Q(BrickItems()[1]));
+    QCOMPARE(iface->text(QAccessible::Value), FromUtf8(BrickItems()[1]));
+    QCOMPARE(iface->textInterface()->text(0, -1), FromUtf8(BrickItems()[1]));
     QCOMPARE(iface->childCount(), 1);
     QCOMPARE(iface->child(0)->childCount(), static_cast<int>(BrickItems().size()));
 
     // An arrow key on the closed list picks the next item, preset and all.
     list->setFocus(Qt::TabFocusReason);
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(iface->text(QAccessible::Value), Q(BrickItems()[2]));
-    QCOMPARE(iface->textInterface()->text(0, -1), Q(BrickItems()[2]));
+    QCOMPARE(iface->text(QAccessible::Value), FromUtf8(BrickItems()[2]));
+    QCOMPARE(iface->textInterface()->text(0, -1), FromUtf8(BrickItems()[2]));
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Размеры кирпича"));
     QCOMPARE(f.edit("Edit_BrickHeight")->text(), QStringLiteral("88"));
 

@@ -5,6 +5,7 @@
 #include "engine/arith.h"
 #include "engine/report.h"
 #include "ui/layout_table.h"
+#include "ui/utf8_text.h"
 
 namespace brickcalc::e2e {
 
@@ -28,10 +29,6 @@ std::string_view View(const QString& name, QByteArray& storage) {
 const TControlRow* Row(const QString& name) {
     QByteArray storage;
     return FindControlRow(View(name, storage));
-}
-
-QString Name(std::string_view name) {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 bool IsOptionalGroup(std::string_view name) {
@@ -83,14 +80,14 @@ QRect TFormDriver::controlRect(const QString& name) const {
     if (row->placement == TPlacement::Stacked) {
         // Below the margin and every group stacked before it, as high as
         // its fold state makes it; as wide as the column inside its margins.
-        const TControlRow* box = Row(Name(row->parent));
+        const TControlRow* box = Row(FromUtf8(row->parent));
         int y = kColumnMargin;
         for (const TControlRow& sibling : FormLayout()) {
             if (sibling.parent != row->parent || sibling.placement != TPlacement::Stacked) {
                 continue;
             }
             int height = sibling.rect.height();
-            if (IsOptionalGroup(sibling.name) && !open_.contains(Name(sibling.name))) {
+            if (IsOptionalGroup(sibling.name) && !open_.contains(FromUtf8(sibling.name))) {
                 height = kFoldedHeight;
             }
             if (sibling.name == row->name) {
@@ -101,7 +98,7 @@ QRect TFormDriver::controlRect(const QString& name) const {
         }
     }
     if (!row->parent.empty()) {
-        rect.translate(controlRect(Name(row->parent)).topLeft());
+        rect.translate(controlRect(FromUtf8(row->parent)).topLeft());
     }
     return rect;
 }

@@ -23,6 +23,7 @@
 #include "ui/error_box.h"
 #include "ui/layout_table.h"
 #include "ui/spin_edit.h"
+#include "ui/utf8_text.h"
 
 namespace brickcalc::random {
 
@@ -34,10 +35,6 @@ constexpr int kFolded = 42;
 
 const QString kNoDefault = QStringLiteral("There is no default printer currently selected");
 const QString kNotValid = QStringLiteral("Printer selected is not valid");
-
-QString Q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 TSpinReading Reading(const QString& text) {
     return ReadSpinText(text.toStdString());
@@ -119,7 +116,7 @@ TRandomUser::TRandomUser(testing::TWindowFixture& fixture, std::uint64_t seed,
     : f_(fixture), rng_(seed), cups_(cups) {
     printer_.scheduler = cups != nullptr;
     for (const TControlRow& row : FormLayout()) {
-        const QString name = Q(row.name);
+        const QString name = FromUtf8(row.name);
         switch (row.kind) {
             case TControlKind::Edit:
                 edits_ << name;
@@ -226,7 +223,7 @@ TRandomUser::TRandomUser(testing::TWindowFixture& fixture, std::uint64_t seed,
             // The handler writes the preset's texts.
             const auto set = [this](const char* edit, std::string_view text) {
                 TLineState& line = lines_[QString::fromLatin1(edit)];
-                line.text = Q(text);
+                line.text = FromUtf8(text);
                 line.cursor = static_cast<int>(line.text.size());
                 line.selStart = line.selEnd = -1;
             };
@@ -1383,7 +1380,7 @@ bool TRandomUser::check() {
         // What the controls hold now is what the calculation read.
         const TControlValues values = f_.form().ReadControls();
         for (const TInputControl& control : FormControls()) {
-            const QString name = Q(control.name);
+            const QString name = FromUtf8(control.name);
             switch (control.kind) {
                 case TInputKind::Edit:
                 case TInputKind::Count: {

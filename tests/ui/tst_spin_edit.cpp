@@ -17,7 +17,9 @@
 
 #include "tests/support/form_golden.h"
 #include "ui/spin_edit.h"
+#include "ui/utf8_text.h"
 
+using brickcalc::FromUtf8;
 using brickcalc::TCSpinEdit;
 namespace golden = brickcalc::golden;
 
@@ -146,8 +148,7 @@ void TestSpinEdit::reading_data() {
     // Whole numbers keep the text as typed and nothing is clamped; anything
     // else reads 0 and becomes "0".
     for (const golden::TCountReading& c : golden::kCountReadings) {
-        const QString text =
-            QString::fromUtf8(c.text.data(), static_cast<qsizetype>(c.text.size()));
+        const QString text = FromUtf8(c.text);
         QTest::newRow(std::string(c.name).c_str())
             << text << static_cast<int>(c.value) << (c.whole ? text : QStringLiteral("0"));
     }

@@ -280,7 +280,7 @@ void TestWindowLayout::listItems_data() {
     for (const golden::TListItems& list : golden::kLists) {
         QStringList items;
         for (int i = 0; i < list.count; ++i) {
-            items << Utf8(list.items[i]);
+            items << FromUtf8(list.items[i]);
         }
         QTest::newRow(std::string(list.list).c_str()) << items << list.firstItem;
     }
@@ -365,7 +365,7 @@ void TestWindowLayout::tabOrderWalk() {
     // Once round from Edit_a and back to it.
     QStringList expected;
     for (std::size_t i = 1; i <= std::size(golden::kTabOrder); ++i) {
-        expected << Utf8(golden::kTabOrder[i % std::size(golden::kTabOrder)]);
+        expected << FromUtf8(golden::kTabOrder[i % std::size(golden::kTabOrder)]);
     }
     QCOMPARE(NamedFocus(), QStringLiteral("Edit_a"));
     QStringList visited;
@@ -382,7 +382,7 @@ void TestWindowLayout::tabOrderWalk() {
 void TestWindowLayout::hints_data() {
     QTest::addColumn<QString>("hint");
     for (const golden::THint& hint : golden::kHints) {
-        QTest::newRow(std::string(hint.control).c_str()) << Utf8(hint.text);
+        QTest::newRow(std::string(hint.control).c_str()) << FromUtf8(hint.text);
     }
 }
 

@@ -69,7 +69,9 @@ void TestWindowPresets::brickPresets_data() {
     QTest::addColumn<int>("picture");
     for (const golden::TBrickPreset& p : golden::kBrickPresets) {
         QTest::newRow(std::string(p.name).c_str())
-            << p.item << QStringList{Utf8(p.length), Utf8(p.width), Utf8(p.height), Utf8(p.weight)}
+            << p.item
+            << QStringList{FromUtf8(p.length), FromUtf8(p.width), FromUtf8(p.height),
+                           FromUtf8(p.weight)}
             << p.picture;
     }
 }
@@ -154,7 +156,8 @@ void TestWindowPresets::windowPresets_data() {
     QTest::newRow("custom") << 0 << "3,3"
                             << "4,4";
     for (const golden::TWindowPreset& p : golden::kWindowPresets) {
-        QTest::newRow(std::to_string(p.item).c_str()) << p.item << Utf8(p.width) << Utf8(p.height);
+        QTest::newRow(std::to_string(p.item).c_str())
+            << p.item << FromUtf8(p.width) << FromUtf8(p.height);
     }
 }
 
@@ -183,7 +186,8 @@ void TestWindowPresets::doorPresets_data() {
     QTest::newRow("custom") << 0 << "2,2"
                             << "1,1";
     for (const golden::TDoorPreset& p : golden::kDoorPresets) {
-        QTest::newRow(std::string(p.width).c_str()) << p.item << Utf8(p.height) << Utf8(p.width);
+        QTest::newRow(std::string(p.width).c_str())
+            << p.item << FromUtf8(p.height) << FromUtf8(p.width);
     }
 }
 

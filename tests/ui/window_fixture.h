@@ -21,17 +21,14 @@
 #include "ui/application.h"
 #include "ui/main_window.h"
 #include "ui/spin_edit.h"
+#include "ui/utf8_text.h"
 
 namespace brickcalc::testing {
-
-inline QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 inline QStringList GoldenLines(std::span<const std::string_view> lines) {
     QStringList out;
     for (const std::string_view line : lines) {
-        out << Utf8(line);
+        out << FromUtf8(line);
     }
     return out;
 }
@@ -70,7 +67,7 @@ inline QString Differences(const TControlValues& a, const TControlValues& b) {
                 break;
         }
         if (left != right) {
-            differ << QStringLiteral("%1: \"%2\" | \"%3\"").arg(Utf8(c.name), left, right);
+            differ << QStringLiteral("%1: \"%2\" | \"%3\"").arg(FromUtf8(c.name), left, right);
         }
     }
     return differ.join(QStringLiteral(", "));
