@@ -100,6 +100,21 @@ inline bool CloseAndExpectZero(const TXSession& session, TProgram& program, cons
     return true;
 }
 
+// Waits for a managed window of the program besides its main window
+// `mainId` (an error box, say); false when none comes.
+inline bool WaitForOtherWindow(const TXSession& session, const QString& mainId,
+                               TWindowInfo* found) {
+    return WaitUntil([&] {
+        for (const TWindowInfo& w : session.visibleWindows(QStringLiteral("brickcalc"))) {
+            if (!w.overrideRedirect && w.id != mainId) {
+                *found = w;
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
 #ifdef BRICKCALC_E2E_PROGRAM
 // Starts the built program on `session` in `env`, waits for its window and
 // checks its caption; the window is then activated, so that keys go to it.

@@ -94,16 +94,7 @@ void TestE2eDesktop::clickUnderAHintAfterTheErrorBoxReachesThePane() {
 
     E2E_DO(x_.key({QStringLiteral("Return")}, E2E_ERR));
     TWindowInfo box;
-    QVERIFY2(WaitUntil([&] {
-                 for (const TWindowInfo& w : x_.visibleWindows(QStringLiteral("brickcalc"))) {
-                     if (!w.overrideRedirect && w.id != id) {
-                         box = w;
-                         return true;
-                     }
-                 }
-                 return false;
-             }),
-             "no error box");
+    QVERIFY2(WaitForOtherWindow(x_, id, &box), "no error box");
     QVERIFY2(WaitUntil([&] { return x_.activeWindow() == box.id; }), "the error box has no focus");
     E2E_DO(x_.key({QStringLiteral("Return")}, E2E_ERR));
     QVERIFY2(WaitUntil([&] {

@@ -190,16 +190,7 @@ void TestE2eWindow::errorBoxThenWindowStillWorks() {
     // The box: a managed window of the program besides the main one, titled
     // with the program's name, standing for the main window, and focused.
     TWindowInfo box;
-    QVERIFY2(WaitUntil([&] {
-                 for (const TWindowInfo& w : x_.visibleWindows(QStringLiteral("brickcalc"))) {
-                     if (!w.overrideRedirect && w.id != id) {
-                         box = w;
-                         return true;
-                     }
-                 }
-                 return false;
-             }),
-             "no error box");
+    QVERIFY2(WaitForOtherWindow(x_, id, &box), "no error box");
     QCOMPARE(x_.windowName(box.id), kErrorBoxTitle);
     QVERIFY2(x_.property(box.id, QStringLiteral("WM_TRANSIENT_FOR"))
                  .contains(QStringLiteral("0x") + QString::number(id.toULongLong(), 16)),
