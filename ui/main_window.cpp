@@ -139,7 +139,6 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
         case TControlKind::SpinEdit: {
             auto* spin = new TCSpinEdit(parent);
             spin->setText(FromUtf8(input->builtText));
-            spin->editor()->setMaxLength(kAnyLength);
             w = spin;
             break;
         }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -188,6 +189,8 @@ TCSpinEdit::TCSpinEdit(QWidget* parent) : QWidget(parent) {
     auto* edit = new SpinLineEdit(this);
     edit->setObjectName(QStringLiteral("editor"));
     edit->setText(QStringLiteral("0"));
+    // A count is typed as any text, of any length; Qt would cut it at 32767.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->onStep = [this](int delta) { stepBy(delta); };
     edit->onFocusLeft = [this] { clampToRange(); };
     edit_ = edit;

@@ -122,6 +122,12 @@ void TestSpinEdit::startsAtZeroInDefaultRange() {
     QCOMPARE(box.maxValue(), 9999);
     QCOMPARE(box.focusProxy(), box.editor());
 
+    // Any text, of any length: past Qt's usual 32767, a count still reads.
+    const QString longCount = QString(39999, QLatin1Char(' ')) + QLatin1Char('7');
+    box.setText(longCount);
+    QCOMPARE(box.text(), longCount);
+    QCOMPARE(box.value(), 7);
+
     box.setRange(50, 10);  // the wrong way round
     QCOMPARE(box.minValue(), 10);
     QCOMPARE(box.maxValue(), 50);
