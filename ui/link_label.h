@@ -2,9 +2,9 @@
 //
 // Drawn as plain blue text, not underlined, with the hand pointer over it;
 // a click with the left button (pressed and released over the label) emits
-// `clicked`, and so does `click()`. What a click opens is the business of
-// whoever handles `clicked`; `address` only says it beforehand (to assistive
-// technology), asked anew each time as the click handler would compute it.
+// `clicked`, and so does `click()`. `address` is what a click opens, computed
+// anew whenever it is asked: the window's click handler opens it, and
+// assistive technology says it before any click.
 #pragma once
 
 #include <QLabel>
