@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,10 +21,13 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/form_data.h"
 #include "engine/report.h"
+#include "print/printing.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/build_config.h"
@@ -34,7 +36,6 @@
 #include "ui/layout_table.h"
 #include "ui/link_label.h"
 #include "ui/placement.h"
-#include "ui/printing.h"
 #include "ui/scroll_box.h"
 #include "ui/spin_edit.h"
 #include "ui/utf8_text.h"
@@ -45,6 +46,9 @@ namespace brickcalc {
 TFormCalc* FormCalc = nullptr;
 
 namespace {
+
+using Id = TControlId;
+using E = TElementId;
 
 constexpr char kDesignedCaption[] = "Калькулятор расчета количества кирпича";
 constexpr char kSiteQuery[] = "?utm_source=calc&utm_medium=win&utm_campaign=marvolt&utm_term=";
@@ -97,53 +101,119 @@ bool TakesFocus(TControlKind kind) {
     }
 }
 
+// The class each kind of control is built as.
+template <TControlKind Kind>
+struct TBuiltAs;
+template <>
+struct TBuiltAs<TControlKind::ScrollBox> {
+    using Type = TScrollBox;
+};
+template <>
+struct TBuiltAs<TControlKind::Panel> {
+    using Type = QFrame;
+};
+template <>
+struct TBuiltAs<TControlKind::GroupBox> {
+    using Type = QGroupBox;
+};
+template <>
+struct TBuiltAs<TControlKind::Label> {
+    using Type = QLabel;
+};
+template <>
+struct TBuiltAs<TControlKind::UnitLabel> {
+    using Type = QLabel;
+};
+template <>
+struct TBuiltAs<TControlKind::Image> {
+    using Type = QLabel;
+};
+template <>
+struct TBuiltAs<TControlKind::Bevel> {
+    using Type = QFrame;
+};
+template <>
+struct TBuiltAs<TControlKind::LinkLabel> {
+    using Type = TLinkLabel;
+};
+template <>
+struct TBuiltAs<TControlKind::Edit> {
+    using Type = QLineEdit;
+};
+template <>
+struct TBuiltAs<TControlKind::SpinEdit> {
+    using Type = TCSpinEdit;
+};
+template <>
+struct TBuiltAs<TControlKind::ComboBox> {
+    using Type = QComboBox;
+};
+template <>
+struct TBuiltAs<TControlKind::CheckBox> {
+    using Type = QCheckBox;
+};
+template <>
+struct TBuiltAs<TControlKind::Button> {
+    using Type = QPushButton;
+};
+template <>
+struct TBuiltAs<TControlKind::RichEdit> {
+    using Type = QTextEdit;
+};
+
+template <TControlKind Kind>
+using TBuilt = typename TBuiltAs<Kind>::Type;
+
 // Builds one control of the layout; an input control gets its text, items
 // and selection from the form's control table.
 QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
     const QString text = FromUtf8(row.text);
-    const TInputControl* input = FindFormControl(row.name);
+    const std::optional<TControlId> id = row.key.input();
+    const TInputControl* input = id ? &FormControl(*id) : nullptr;
     QWidget* w = nullptr;
     switch (row.kind) {
         case TControlKind::ScrollBox:
-            w = new TScrollBox(parent);
+            w = new TBuilt<TControlKind::ScrollBox>(parent);
             break;
         case TControlKind::Panel: {
-            auto* panel = new QFrame(parent);
+            auto* panel = new TBuilt<TControlKind::Panel>(parent);
             panel->setFrameShape(QFrame::NoFrame);
             w = panel;
             break;
         }
         case TControlKind::GroupBox:
-            w = new QGroupBox(text, parent);
+            w = new TBuilt<TControlKind::GroupBox>(text, parent);
             break;
         case TControlKind::Label:
         case TControlKind::UnitLabel: {
-            auto* label = new QLabel(text, parent);
+            static_assert(
+                std::is_same_v<TBuilt<TControlKind::Label>, TBuilt<TControlKind::UnitLabel>>);
+            auto* label = new TBuilt<TControlKind::Label>(text, parent);
             label->setTextFormat(Qt::PlainText);
             w = label;
             break;
         }
         case TControlKind::LinkLabel:
-            w = new TLinkLabel(text, parent);
+            w = new TBuilt<TControlKind::LinkLabel>(text, parent);
             break;
         case TControlKind::Edit: {
             // The text goes in once the edit has the window's font: given to
             // the constructor, it is first laid out in the application's
             // default font, which loads a second font for nothing.
-            auto* edit = new QLineEdit(parent);
+            auto* edit = new TBuilt<TControlKind::Edit>(parent);
             edit->setMaxLength(kAnyLength);
             edit->setText(FromUtf8(input->builtText));
             w = edit;
             break;
         }
         case TControlKind::SpinEdit: {
-            auto* spin = new TCSpinEdit(parent);
+            auto* spin = new TBuilt<TControlKind::SpinEdit>(parent);
             spin->setText(FromUtf8(input->builtText));
             w = spin;
             break;
         }
         case TControlKind::ComboBox: {
-            auto* list = new QComboBox(parent);
+            auto* list = new TBuilt<TControlKind::ComboBox>(parent);
             list->setEditable(false);
             list->setMaxVisibleItems(8);
             list->setItemDelegate(new TListItemDelegate(row.itemHeight, list));
@@ -155,30 +225,30 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
             break;
         }
         case TControlKind::CheckBox:
-            w = new QCheckBox(text, parent);
+            w = new TBuilt<TControlKind::CheckBox>(text, parent);
             break;
         case TControlKind::Button: {
-            auto* button = new QPushButton(text, parent);
+            auto* button = new TBuilt<TControlKind::Button>(text, parent);
             button->setAutoDefault(false);
             w = button;
             break;
         }
         case TControlKind::Image: {
-            auto* image = new QLabel(parent);
+            auto* image = new TBuilt<TControlKind::Image>(parent);
             image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             image->setScaledContents(false);
             w = image;
             break;
         }
         case TControlKind::Bevel: {
-            auto* bevel = new QFrame(parent);
+            auto* bevel = new TBuilt<TControlKind::Bevel>(parent);
             bevel->setFrameShape(QFrame::HLine);
             bevel->setFrameShadow(QFrame::Sunken);
             w = bevel;
             break;
         }
         case TControlKind::RichEdit: {
-            auto* pane = new QTextEdit(parent);
+            auto* pane = new TBuilt<TControlKind::RichEdit>(parent);
             pane->setReadOnly(true);
             pane->setAcceptRichText(false);
             pane->setUndoRedoEnabled(false);
@@ -264,6 +334,11 @@ void ShowFailure(const QString& message) {
 
 }  // namespace
 
+template <auto Key>
+auto* TFormCalc::Control() const {
+    return static_cast<TBuilt<ControlKind(Key)>*>(ControlWidget(Key));
+}
+
 TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     FormCalc = this;
     PrepareLook();
@@ -277,11 +352,12 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     printer_ = std::make_unique<TPanePrinter>();
 
     InstallAccessibleFactory();
-    SetTabOrder(BuildControls());
+    BuildControls();
+    SetTabOrder();
     BindEvents();
     // Read when asked (a click, a screen reader), never at start-up: the
     // creation handler has read the version record once already.
-    static_cast<TLinkLabel*>(LabelSite)->setAddress(
+    Control<E::LabelSite>()->setAddress(
         [] { return SiteLink(QString::fromStdString(GetVersionText())); });
     hints_->watch(this);
     qApp->installEventFilter(this);
@@ -292,8 +368,8 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     Guarded(&TFormCalc::FormCreate, this);
     DescribeForm(this);
 
-    Edit_a->setFocus(Qt::TabFocusReason);
-    Edit_a->selectAll();
+    Control<Id::Edit_a>()->setFocus(Qt::TabFocusReason);
+    Control<Id::Edit_a>()->selectAll();
 }
 
 TFormCalc::~TFormCalc() {
@@ -302,79 +378,27 @@ TFormCalc::~TFormCalc() {
     }
 }
 
-QHash<QString, QWidget*> TFormCalc::BuildControls() {
-    QHash<QString, QWidget*> built;
+void TFormCalc::BuildControls() {
     for (const TControlRow& row : FormLayout()) {
-        QWidget* parent = row.parent.empty() ? this : built.value(FromUtf8(row.parent));
+        QWidget* parent = row.parent.empty() ? this : ControlWidget(row.parent);
         QWidget* w = CreateControl(row, parent);
-        built.insert(FromUtf8(row.name), w);
+        controls_[row.key.index()] = w;
         if (row.placement == TPlacement::Stacked) {
             static_cast<TScrollBox*>(parent)->addStacked(w);
         } else if (row.placement == TPlacement::FillClient && parent != this) {
             static_cast<TScrollBox*>(parent)->setFill(w);
         }
     }
-    auto find = [&built]<typename T>(T*& field, const char* name) {
-        field = qobject_cast<T*>(built.value(QString::fromLatin1(name)));
-        Q_ASSERT(field != nullptr);
-    };
-    find(ScrollBox1, "ScrollBox1");
-    find(ScrollBox2, "ScrollBox2");
-    find(GroupBox_Front, "GroupBox_Front");
-    find(GroupBox_Window, "GroupBox_Window");
-    find(GroupBox_Door, "GroupBox_Door");
-    find(Edit_b, "Edit_b");
-    find(Edit_a, "Edit_a");
-    find(Edit_h, "Edit_h");
-    find(ComboBox_Brick, "ComboBox_Brick");
-    find(Edit_BrickLong, "Edit_BrickLong");
-    find(Edit_BrickWidth, "Edit_BrickWidth");
-    find(Edit_BrickHeight, "Edit_BrickHeight");
-    find(Edit_BrickWeight, "Edit_BrickWeight");
-    find(Edit_BrickPrice, "Edit_BrickPrice");
-    find(ComboBox_WallThickness, "ComboBox_WallThickness");
-    find(ComboBox_SolutionThickness, "ComboBox_SolutionThickness");
-    find(ComboBox_Masonrymesh, "ComboBox_Masonrymesh");
-    find(ImageBrick, "ImageBrick");
-    find(ImageWall, "ImageWall");
-    find(CSpinEdit_FrontCount, "CSpinEdit_FrontCount");
-    find(Edit_FrontWidth, "Edit_FrontWidth");
-    find(Edit_FrontLong, "Edit_FrontLong");
-    find(CheckBox_FrontS, "CheckBox_FrontS");
-    find(Edit_FrontS, "Edit_FrontS");
-    find(CSpinEdit_WindowCount, "CSpinEdit_WindowCount");
-    find(ComboBox_Window, "ComboBox_Window");
-    find(Edit_WindowWidth, "Edit_WindowWidth");
-    find(Edit_WindowHeight, "Edit_WindowHeight");
-    find(CheckBox_WindowS, "CheckBox_WindowS");
-    find(Edit_WindowS, "Edit_WindowS");
-    find(CSpinEdit_DoorCount, "CSpinEdit_DoorCount");
-    find(ComboBox_Door, "ComboBox_Door");
-    find(Edit_DoorWidth, "Edit_DoorWidth");
-    find(Edit_DoorHeight, "Edit_DoorHeight");
-    find(CheckBox_DoorS, "CheckBox_DoorS");
-    find(Edit_DoorS, "Edit_DoorS");
-    find(ButtonCalc, "ButtonCalc");
-    find(ButtonPrint, "ButtonPrint");
-    find(LabelSite, "LabelSite");
-    find(RichEdit, "RichEdit");
-
-    for (const TInputControl& control : FormControls()) {
-        QWidget* w = built.value(FromUtf8(control.name));
-        Q_ASSERT(w != nullptr);
-        inputs_[static_cast<std::size_t>(control.id)] = w;
-    }
-
-    ScrollBox1->setMargins(QMargins(kColumnMargin, kColumnMargin, kColumnMargin, kColumnMargin));
-    ScrollBox2->setMargins(QMargins(0, kColumnMargin, kColumnMargin, kColumnMargin));
-    return built;
+    Control<E::ScrollBox1>()->setMargins(
+        QMargins(kColumnMargin, kColumnMargin, kColumnMargin, kColumnMargin));
+    Control<E::ScrollBox2>()->setMargins(QMargins(0, kColumnMargin, kColumnMargin, kColumnMargin));
 }
 
-void TFormCalc::SetTabOrder(const QHash<QString, QWidget*>& controls) {
+void TFormCalc::SetTabOrder() {
     // Depth first through the containers, each parent's children by their
     // tab order; Qt passes disabled controls by on its own.
     std::vector<QWidget*> chain;
-    auto visit = [&chain, &controls](auto&& self, std::string_view parent) -> void {
+    auto visit = [this, &chain](auto&& self, TControlKey parent) -> void {
         std::vector<const TControlRow*> children;
         for (const TControlRow& row : FormLayout()) {
             if (row.parent == parent && row.tab >= 0) {
@@ -385,13 +409,13 @@ void TFormCalc::SetTabOrder(const QHash<QString, QWidget*>& controls) {
                          [](const auto* a, const auto* b) { return a->tab < b->tab; });
         for (const TControlRow* row : children) {
             if (TakesFocus(row->kind)) {
-                chain.push_back(controls.value(FromUtf8(row->name)));
+                chain.push_back(ControlWidget(row->key));
             } else if (IsContainer(row->kind)) {
-                self(self, row->name);
+                self(self, row->key);
             }
         }
     };
-    visit(visit, std::string_view());
+    visit(visit, TControlKey());
     for (std::size_t i = 1; i < chain.size(); ++i) {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
@@ -401,25 +425,29 @@ void TFormCalc::BindEvents() {
     auto bind = [this](auto* control, auto signal, THandler handler) {
         connect(control, signal, this, [this, control, handler] { Guarded(handler, control); });
     };
-    bind(ComboBox_Brick, &QComboBox::activated, &TFormCalc::ComboBox_BrickChange);
-    bind(ComboBox_WallThickness, &QComboBox::activated, &TFormCalc::ComboBox_WallThicknessChange);
-    bind(ComboBox_Window, &QComboBox::activated, &TFormCalc::ComboBox_WindowChange);
-    bind(ComboBox_Door, &QComboBox::activated, &TFormCalc::ComboBox_DoorChange);
-    bind(CSpinEdit_FrontCount, &TCSpinEdit::changed, &TFormCalc::CSpinEdit_FrontCountChange);
-    bind(CSpinEdit_WindowCount, &TCSpinEdit::changed, &TFormCalc::CSpinEdit_WindowCountChange);
-    bind(CSpinEdit_DoorCount, &TCSpinEdit::changed, &TFormCalc::CSpinEdit_DoorCountChange);
+    bind(Control<Id::ComboBox_Brick>(), &QComboBox::activated, &TFormCalc::ComboBox_BrickChange);
+    bind(Control<Id::ComboBox_WallThickness>(), &QComboBox::activated,
+         &TFormCalc::ComboBox_WallThicknessChange);
+    bind(Control<Id::ComboBox_Window>(), &QComboBox::activated, &TFormCalc::ComboBox_WindowChange);
+    bind(Control<Id::ComboBox_Door>(), &QComboBox::activated, &TFormCalc::ComboBox_DoorChange);
+    bind(Control<Id::CSpinEdit_FrontCount>(), &TCSpinEdit::changed,
+         &TFormCalc::CSpinEdit_FrontCountChange);
+    bind(Control<Id::CSpinEdit_WindowCount>(), &TCSpinEdit::changed,
+         &TFormCalc::CSpinEdit_WindowCountChange);
+    bind(Control<Id::CSpinEdit_DoorCount>(), &TCSpinEdit::changed,
+         &TFormCalc::CSpinEdit_DoorCountChange);
     // `clicked` is the user's tick or untick, not a change made by the program.
-    bind(CheckBox_FrontS, &QCheckBox::clicked, &TFormCalc::CheckBox_FrontSClick);
-    bind(CheckBox_WindowS, &QCheckBox::clicked, &TFormCalc::CheckBox_WindowSClick);
-    bind(CheckBox_DoorS, &QCheckBox::clicked, &TFormCalc::CheckBox_DoorSClick);
-    bind(ButtonCalc, &QPushButton::clicked, &TFormCalc::ButtonCalcClick);
-    bind(ButtonPrint, &QPushButton::clicked, &TFormCalc::ButtonPrintClick);
-    bind(static_cast<TLinkLabel*>(LabelSite), &TLinkLabel::clicked, &TFormCalc::LabelSiteClick);
+    bind(Control<Id::CheckBox_FrontS>(), &QCheckBox::clicked, &TFormCalc::CheckBox_FrontSClick);
+    bind(Control<Id::CheckBox_WindowS>(), &QCheckBox::clicked, &TFormCalc::CheckBox_WindowSClick);
+    bind(Control<Id::CheckBox_DoorS>(), &QCheckBox::clicked, &TFormCalc::CheckBox_DoorSClick);
+    bind(Control<E::ButtonCalc>(), &QPushButton::clicked, &TFormCalc::ButtonCalcClick);
+    bind(Control<E::ButtonPrint>(), &QPushButton::clicked, &TFormCalc::ButtonPrintClick);
+    bind(Control<E::LabelSite>(), &TLinkLabel::clicked, &TFormCalc::LabelSiteClick);
 
     // Tabbing down the column brings the focused control into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now != nullptr && ScrollBox1->isAncestorOf(now)) {
-            ScrollBox1->ensureVisible(now);
+        if (now != nullptr && Control<E::ScrollBox1>()->isAncestorOf(now)) {
+            Control<E::ScrollBox1>()->ensureVisible(now);
         }
     });
 }
@@ -436,8 +464,9 @@ void TFormCalc::Guarded(THandler handler, QObject* sender) {
 
 void TFormCalc::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ScrollBox1->setGeometry(0, 0, kColumnWidth, height());
-    ScrollBox2->setGeometry(kColumnWidth, 0, std::max(0, width() - kColumnWidth), height());
+    Control<E::ScrollBox1>()->setGeometry(0, 0, kColumnWidth, height());
+    Control<E::ScrollBox2>()->setGeometry(kColumnWidth, 0, std::max(0, width() - kColumnWidth),
+                                          height());
 }
 
 bool TFormCalc::eventFilter(QObject* watched, QEvent* event) {
@@ -463,14 +492,15 @@ bool TFormCalc::HandleEnter(QObject* watched) {
     if (focus == nullptr || focus->window() != this) {
         return false;
     }
-    if (focus == RichEdit || RichEdit->isAncestorOf(focus)) {
+    QTextEdit* pane = Control<E::RichEdit>();
+    if (focus == pane || pane->isAncestorOf(focus)) {
         return true;
     }
-    if (focus == ButtonPrint) {
-        ButtonPrint->click();
+    if (focus == Control<E::ButtonPrint>()) {
+        Control<E::ButtonPrint>()->click();
         return true;
     }
-    ButtonCalc->click();
+    Control<E::ButtonCalc>()->click();
     return true;
 }
 
@@ -483,7 +513,7 @@ void TFormCalc::FormCreate(QObject* /*Sender*/) {
     }
 
     for (const THintRow& hint : FormHints()) {
-        findChild<QWidget*>(FromUtf8(hint.control))->setToolTip(FromUtf8(hint.text));
+        ControlWidget(hint.control)->setToolTip(FromUtf8(hint.text));
     }
 
     CheckBox_WindowSClick(this);
@@ -503,35 +533,36 @@ void TFormCalc::FormCreate(QObject* /*Sender*/) {
 
 void TFormCalc::WritePreset(TControlId list, int item) {
     for (const TPresetText& preset : PresetTexts(list, item)) {
-        static_cast<QLineEdit*>(inputs_[static_cast<std::size_t>(preset.edit)])
-            ->setText(FromUtf8(preset.text));
+        static_cast<QLineEdit*>(ControlWidget(preset.edit))->setText(FromUtf8(preset.text));
     }
 }
 
 void TFormCalc::ComboBox_BrickChange(QObject* /*Sender*/) {
-    WritePreset(TControlId::ComboBox_Brick, ComboBox_Brick->currentIndex());
-    ClearImage(ImageBrick);
-    imageListBrick_.Draw(BrickPictureIndex(ComboBox_Brick->currentIndex()), ImageBrick);
+    const int item = Control<Id::ComboBox_Brick>()->currentIndex();
+    WritePreset(Id::ComboBox_Brick, item);
+    ClearImage(Control<E::ImageBrick>());
+    imageListBrick_.Draw(BrickPictureIndex(item), Control<E::ImageBrick>());
 }
 
 void TFormCalc::ComboBox_WallThicknessChange(QObject* /*Sender*/) {
-    ClearImage(ImageWall);
-    imageListWall_.Draw(WallPictureIndex(ComboBox_WallThickness->currentIndex()), ImageWall);
+    ClearImage(Control<E::ImageWall>());
+    imageListWall_.Draw(WallPictureIndex(Control<Id::ComboBox_WallThickness>()->currentIndex()),
+                        Control<E::ImageWall>());
 }
 
 void TFormCalc::ComboBox_WindowChange(QObject* /*Sender*/) {
-    WritePreset(TControlId::ComboBox_Window, ComboBox_Window->currentIndex());
+    WritePreset(Id::ComboBox_Window, Control<Id::ComboBox_Window>()->currentIndex());
 }
 
 void TFormCalc::ComboBox_DoorChange(QObject* /*Sender*/) {
-    WritePreset(TControlId::ComboBox_Door, ComboBox_Door->currentIndex());
+    WritePreset(Id::ComboBox_Door, Control<Id::ComboBox_Door>()->currentIndex());
 }
 
 // --- Optional groups ----------------------------------------------------------
 
 void TFormCalc::SetGroupHeight(QGroupBox* group, int height) {
     group->resize(group->width(), height);
-    ScrollBox1->updateLayout();
+    Control<E::ScrollBox1>()->updateLayout();
 }
 
 // Reading the count may reset its text to "0", which runs this handler again
@@ -555,33 +586,40 @@ void TFormCalc::SwitchTotalArea(QCheckBox* box, QLineEdit* total,
 }
 
 void TFormCalc::CSpinEdit_FrontCountChange(QObject* /*Sender*/) {
-    FoldGroup(CSpinEdit_FrontCount, GroupBox_Front, kFrontOpenHeight,
-              {Edit_FrontWidth, Edit_FrontLong, CheckBox_FrontS});
+    FoldGroup(Control<Id::CSpinEdit_FrontCount>(), Control<E::GroupBox_Front>(), kFrontOpenHeight,
+              {Control<Id::Edit_FrontWidth>(), Control<Id::Edit_FrontLong>(),
+               Control<Id::CheckBox_FrontS>()});
 }
 
 void TFormCalc::CSpinEdit_WindowCountChange(QObject* /*Sender*/) {
-    FoldGroup(CSpinEdit_WindowCount, GroupBox_Window, kWindowOpenHeight,
-              {ComboBox_Window, Edit_WindowHeight, Edit_WindowWidth, CheckBox_WindowS});
+    FoldGroup(Control<Id::CSpinEdit_WindowCount>(), Control<E::GroupBox_Window>(),
+              kWindowOpenHeight,
+              {Control<Id::ComboBox_Window>(), Control<Id::Edit_WindowHeight>(),
+               Control<Id::Edit_WindowWidth>(), Control<Id::CheckBox_WindowS>()});
 }
 
 void TFormCalc::CSpinEdit_DoorCountChange(QObject* /*Sender*/) {
-    FoldGroup(CSpinEdit_DoorCount, GroupBox_Door, kDoorOpenHeight,
-              {ComboBox_Door, Edit_DoorHeight, Edit_DoorWidth, CheckBox_DoorS});
+    FoldGroup(Control<Id::CSpinEdit_DoorCount>(), Control<E::GroupBox_Door>(), kDoorOpenHeight,
+              {Control<Id::ComboBox_Door>(), Control<Id::Edit_DoorHeight>(),
+               Control<Id::Edit_DoorWidth>(), Control<Id::CheckBox_DoorS>()});
 }
 
 void TFormCalc::CheckBox_FrontSClick(QObject* /*Sender*/) {
-    SwitchTotalArea(CheckBox_FrontS, Edit_FrontS,
-                    {CSpinEdit_FrontCount, Edit_FrontWidth, Edit_FrontLong});
+    SwitchTotalArea(Control<Id::CheckBox_FrontS>(), Control<Id::Edit_FrontS>(),
+                    {Control<Id::CSpinEdit_FrontCount>(), Control<Id::Edit_FrontWidth>(),
+                     Control<Id::Edit_FrontLong>()});
 }
 
 void TFormCalc::CheckBox_WindowSClick(QObject* /*Sender*/) {
-    SwitchTotalArea(CheckBox_WindowS, Edit_WindowS,
-                    {CSpinEdit_WindowCount, ComboBox_Window, Edit_WindowHeight, Edit_WindowWidth});
+    SwitchTotalArea(Control<Id::CheckBox_WindowS>(), Control<Id::Edit_WindowS>(),
+                    {Control<Id::CSpinEdit_WindowCount>(), Control<Id::ComboBox_Window>(),
+                     Control<Id::Edit_WindowHeight>(), Control<Id::Edit_WindowWidth>()});
 }
 
 void TFormCalc::CheckBox_DoorSClick(QObject* /*Sender*/) {
-    SwitchTotalArea(CheckBox_DoorS, Edit_DoorS,
-                    {CSpinEdit_DoorCount, ComboBox_Door, Edit_DoorHeight, Edit_DoorWidth});
+    SwitchTotalArea(Control<Id::CheckBox_DoorS>(), Control<Id::Edit_DoorS>(),
+                    {Control<Id::CSpinEdit_DoorCount>(), Control<Id::ComboBox_Door>(),
+                     Control<Id::Edit_DoorHeight>(), Control<Id::Edit_DoorWidth>()});
 }
 
 // --- Commands -----------------------------------------------------------------
@@ -589,7 +627,7 @@ void TFormCalc::CheckBox_DoorSClick(QObject* /*Sender*/) {
 TControlValues TFormCalc::ReadControls() {
     TControlValues c;
     for (const TInputControl& control : FormControls()) {
-        QWidget* w = inputs_[static_cast<std::size_t>(control.id)];
+        QWidget* w = ControlWidget(control.id);
         switch (control.kind) {
             case TInputKind::Edit:
                 c.*control.text = static_cast<QLineEdit*>(w)->text().toStdString();
@@ -614,13 +652,13 @@ TControlValues TFormCalc::ReadControls() {
 }
 
 QStringList TFormCalc::ReportLines() const {
-    const QString text = RichEdit->toPlainText();
+    const QString text = Control<E::RichEdit>()->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
 void TFormCalc::ButtonCalcClick(QObject* /*Sender*/) {
     const TBrickInput input = ReadBrickInput(ReadControls());
-    TPaneSink pane(RichEdit);
+    TPaneSink pane(Control<E::RichEdit>());
     try {
         RunCalculation(input, pane);
     } catch (...) {
@@ -632,7 +670,8 @@ void TFormCalc::ButtonCalcClick(QObject* /*Sender*/) {
 }
 
 void TFormCalc::ButtonPrintClick(QObject* /*Sender*/) {
-    printer_->Print(RichEdit->toPlainText(), PanePrintFont(), QString::fromUtf8(kPrintTitle));
+    printer_->Print(Control<E::RichEdit>()->toPlainText(), PanePrintFont(),
+                    QString::fromUtf8(kPrintTitle));
 }
 
 QString TFormCalc::SiteLink(const QString& versionText) {
@@ -644,7 +683,7 @@ void TFormCalc::LabelSiteClick(QObject* /*Sender*/) {
     // The address the link says, with the version text read anew; opened by
     // the desktop's own opener, never a shell command line, and its result is
     // not looked at.
-    QDesktopServices::openUrl(QUrl(static_cast<TLinkLabel*>(LabelSite)->address()));
+    QDesktopServices::openUrl(QUrl(Control<E::LabelSite>()->address()));
 }
 
 }  // namespace brickcalc

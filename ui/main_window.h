@@ -12,16 +12,18 @@
 //   ButtonPrint --> RichEdit's text --> TPanePrinter --> default printer
 //   LabelSite --> site root + query + GetVersionText() --> desktop browser
 //
-// Construction builds every control, binds the events and runs the creation
-// handler `FormCreate`, which brings the window into its first-display state.
+// Construction builds every control from its layout row, keeping it by its
+// key (layout_table.h), through which the handlers reach it typed by the
+// key's kind; then it binds the events and runs the creation handler
+// `FormCreate`, which brings the window into its first-display state.
 #pragma once
 
-#include <QHash>
 #include <QWidget>
 #include <array>
 #include <memory>
 
 #include "engine/form_data.h"
+#include "ui/layout_table.h"
 #include "ui/pictures.h"
 
 class QCheckBox;
@@ -90,10 +92,10 @@ class TFormCalc : public QWidget {
   private:
     using THandler = void (TFormCalc::*)(QObject*);
 
-    // Creates every control of the layout table; returns them by name.
-    QHash<QString, QWidget*> BuildControls();
+    // Creates every control of the layout table, keeping each by its key.
+    void BuildControls();
     void BindEvents();
-    void SetTabOrder(const QHash<QString, QWidget*>& controls);
+    void SetTabOrder();
     // Runs a handler; an exception leaving it is shown in the error box.
     void Guarded(THandler handler, QObject* sender);
     void SetGroupHeight(QGroupBox* group, int height);
@@ -105,51 +107,13 @@ class TFormCalc : public QWidget {
     // Picking `item` of `list`: its preset's texts into their edits.
     void WritePreset(TControlId list, int item);
 
-    // Controls the handlers use; the layout table creates them all, and the
-    // rest are found by name.
-    TScrollBox* ScrollBox1 = nullptr;
-    TScrollBox* ScrollBox2 = nullptr;
-    QGroupBox* GroupBox_Front = nullptr;
-    QGroupBox* GroupBox_Window = nullptr;
-    QGroupBox* GroupBox_Door = nullptr;
-    QLineEdit* Edit_b = nullptr;
-    QLineEdit* Edit_a = nullptr;
-    QLineEdit* Edit_h = nullptr;
-    QComboBox* ComboBox_Brick = nullptr;
-    QLineEdit* Edit_BrickLong = nullptr;
-    QLineEdit* Edit_BrickWidth = nullptr;
-    QLineEdit* Edit_BrickHeight = nullptr;
-    QLineEdit* Edit_BrickWeight = nullptr;
-    QLineEdit* Edit_BrickPrice = nullptr;
-    QComboBox* ComboBox_WallThickness = nullptr;
-    QComboBox* ComboBox_SolutionThickness = nullptr;
-    QComboBox* ComboBox_Masonrymesh = nullptr;
-    QLabel* ImageBrick = nullptr;
-    QLabel* ImageWall = nullptr;
-    TCSpinEdit* CSpinEdit_FrontCount = nullptr;
-    QLineEdit* Edit_FrontWidth = nullptr;
-    QLineEdit* Edit_FrontLong = nullptr;
-    QCheckBox* CheckBox_FrontS = nullptr;
-    QLineEdit* Edit_FrontS = nullptr;
-    TCSpinEdit* CSpinEdit_WindowCount = nullptr;
-    QComboBox* ComboBox_Window = nullptr;
-    QLineEdit* Edit_WindowWidth = nullptr;
-    QLineEdit* Edit_WindowHeight = nullptr;
-    QCheckBox* CheckBox_WindowS = nullptr;
-    QLineEdit* Edit_WindowS = nullptr;
-    TCSpinEdit* CSpinEdit_DoorCount = nullptr;
-    QComboBox* ComboBox_Door = nullptr;
-    QLineEdit* Edit_DoorWidth = nullptr;
-    QLineEdit* Edit_DoorHeight = nullptr;
-    QCheckBox* CheckBox_DoorS = nullptr;
-    QLineEdit* Edit_DoorS = nullptr;
-    QPushButton* ButtonCalc = nullptr;
-    QPushButton* ButtonPrint = nullptr;
-    QLabel* LabelSite = nullptr;
-    QTextEdit* RichEdit = nullptr;
+    // The control of a key, as the class its kind is built as (main_window.cpp).
+    template <auto Key>
+    auto* Control() const;
+    QWidget* ControlWidget(TControlKey key) const { return controls_[key.index()]; }
 
-    // Every input control of the form's control table, by its id.
-    std::array<QWidget*, kInputControlCount> inputs_{};
+    // Every control of the layout table, by the index of its key.
+    std::array<QWidget*, kControlCount> controls_{};
 
     TImageList imageListBrick_;
     TImageList imageListWall_;

@@ -25,7 +25,7 @@ inline QString ExpectedDescription(const TControlRow& row) {
         return SiteLink();
     }
     for (const THintRow& hint : FormHints()) {
-        if (hint.control == row.name) {
+        if (hint.control == row.key) {
             return FromUtf8(hint.text);
         }
     }

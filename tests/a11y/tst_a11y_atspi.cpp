@@ -213,7 +213,7 @@ QJsonObject TestA11yAtspi::Expectations(const QString& openedFile) const {
     for (const TControlRow& row : FormLayout()) {
         QJsonObject c{
             {QStringLiteral("id"), FromUtf8(row.name)},
-            {QStringLiteral("parent"), FromUtf8(row.parent)},
+            {QStringLiteral("parent"), FromUtf8(ControlName(row.parent))},
             {QStringLiteral("role"), a11y::AtspiRole(row.kind)},
             {QStringLiteral("name"), a11y::ExpectedName(row)},
             {QStringLiteral("description"), a11y::ExpectedDescription(row)},

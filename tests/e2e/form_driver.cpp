@@ -80,7 +80,7 @@ QRect TFormDriver::controlRect(const QString& name) const {
     if (row->placement == TPlacement::Stacked) {
         // Below the margin and every group stacked before it, as high as
         // its fold state makes it; as wide as the column inside its margins.
-        const TControlRow* box = Row(FromUtf8(row->parent));
+        const TControlRow* box = FindControlRow(row->parent);
         int y = kColumnMargin;
         for (const TControlRow& sibling : FormLayout()) {
             if (sibling.parent != row->parent || sibling.placement != TPlacement::Stacked) {
@@ -98,7 +98,7 @@ QRect TFormDriver::controlRect(const QString& name) const {
         }
     }
     if (!row->parent.empty()) {
-        rect.translate(controlRect(FromUtf8(row->parent)).topLeft());
+        rect.translate(controlRect(FromUtf8(ControlName(row->parent))).topLeft());
     }
     return rect;
 }

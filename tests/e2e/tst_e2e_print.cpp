@@ -7,7 +7,7 @@
 #include "engine/form_data.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/form_driver.h"
-#include "tests/ui/cups_fixture.h"
+#include "tests/print/cups_fixture.h"
 
 using namespace brickcalc;
 using namespace brickcalc::e2e;

@@ -18,8 +18,8 @@
 #include <exception>
 
 #include "engine/estimate.h"
+#include "tests/print/cups_fixture.h"
 #include "tests/support/form_golden.h"
-#include "tests/ui/cups_fixture.h"
 #include "ui/error_box.h"
 #include "ui/layout_table.h"
 #include "ui/spin_edit.h"

@@ -30,8 +30,8 @@
 #include <random>
 #include <thread>
 
+#include "tests/print/cups_fixture.h"
 #include "tests/random/random_user.h"
-#include "tests/ui/cups_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define BRICKCALC_HAS_ASAN 1

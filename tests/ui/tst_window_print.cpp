@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-#include "tests/ui/cups_fixture.h"
+#include "print/printing.h"
+#include "tests/print/cups_fixture.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/printing.h"
 
 using namespace brickcalc;
 using namespace brickcalc::test;

@@ -6,9 +6,9 @@
 #include <QObject>
 #include <QtTest>
 
-#include "tests/ui/cups_fixture.h"
-#include "ui/errors.h"
-#include "ui/printing.h"
+#include "print/errors.h"
+#include "print/printing.h"
+#include "tests/print/cups_fixture.h"
 
 using namespace brickcalc;
 using namespace brickcalc::test;

@@ -1,4 +1,4 @@
-#include "tests/ui/cups_fixture.h"
+#include "tests/print/cups_fixture.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ui/errors.h"
-#include "ui/printing.h"
+#include "print/errors.h"
+#include "print/printing.h"
 
 using namespace brickcalc;
 

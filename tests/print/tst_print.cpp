@@ -7,9 +7,9 @@
 #include <QSet>
 #include <QtTest>
 
-#include "tests/ui/cups_fixture.h"
-#include "ui/errors.h"
-#include "ui/printing.h"
+#include "print/errors.h"
+#include "print/printing.h"
+#include "tests/print/cups_fixture.h"
 
 using namespace brickcalc;
 using namespace brickcalc::test;

@@ -1,4 +1,4 @@
-#include "ui/printing.h"
+#include "print/printing.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -20,8 +20,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/cups_library.h"
-#include "ui/errors.h"
+#include "print/cups_library.h"
+#include "print/errors.h"
 
 namespace brickcalc {
 
