@@ -13,6 +13,8 @@
 #include <QTextEdit>
 #include <QToolTip>
 #include <limits>
+#include <span>
+#include <utility>
 
 #include "engine/form_data.h"
 #include "engine/report.h"
@@ -93,6 +95,8 @@ class TestWindowLayout : public QObject {
     Q_OBJECT
 
   private slots:
+    void keysAgreeWithTheFormTable_data();
+    void keysAgreeWithTheFormTable();
     void controls_data();
     void controls();
     void listItems_data();
@@ -128,6 +132,44 @@ class TestWindowLayout : public QObject {
     void listsArePickOnly();
     void paneIsReadOnlyAndWraps();
 };
+
+// A row's key gives the objectName and kind; for an input control they are
+// those of the form's control table, which the report tool's arguments and
+// the window's reading go by.
+void TestWindowLayout::keysAgreeWithTheFormTable_data() {
+    QTest::addColumn<int>("row");
+    const std::span<const TControlRow> rows = FormLayout();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QTest::newRow(std::string(rows[i].name).c_str()) << static_cast<int>(i);
+    }
+}
+
+void TestWindowLayout::keysAgreeWithTheFormTable() {
+    QFETCH(int, row);
+    const TControlRow& r = FormLayout()[static_cast<std::size_t>(row)];
+    QVERIFY(!r.key.empty());
+    QCOMPARE(FindControlRow(r.key), &r);
+    QCOMPARE(FindControlRow(r.name), &r);
+    QCOMPARE(ControlName(r.key), r.name);
+    QCOMPARE(ControlKind(r.key), r.kind);
+    const TInputControl* input = FindFormControl(r.name);
+    QCOMPARE(r.key.input().has_value(), input != nullptr);
+    if (input == nullptr) {
+        return;
+    }
+    QCOMPARE(*r.key.input(), input->id);
+    const std::pair<TInputKind, TControlKind> kinds[] = {
+        {TInputKind::Edit, TControlKind::Edit},
+        {TInputKind::Count, TControlKind::SpinEdit},
+        {TInputKind::Tick, TControlKind::CheckBox},
+        {TInputKind::List, TControlKind::ComboBox},
+    };
+    for (const auto& [inputKind, controlKind] : kinds) {
+        if (input->kind == inputKind) {
+            QCOMPARE(r.kind, controlKind);
+        }
+    }
+}
 
 void TestWindowLayout::controls_data() {
     QTest::addColumn<QString>("className");
