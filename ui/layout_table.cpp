@@ -471,6 +471,19 @@ constexpr bool CaptionsAndUnitsHaveText() {
     return true;
 }
 
+// An edit, count box or list is built with the text or items of the form's
+// control table, so it can only be an input control.
+constexpr bool ElementsTakeNoInput() {
+    for (std::size_t i = kInputControlCount; i < kControlCount; ++i) {
+        const TControlKind kind = ControlKind(static_cast<TElementId>(i - kInputControlCount));
+        if (kind == K::Edit || kind == K::SpinEdit || kind == K::ComboBox) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(ElementsTakeNoInput(), "an edit, count box or list is declared as an input control");
 static_assert(EveryKeyHasOneRow(),
               "every input control and every window element has exactly one layout row");
 static_assert(ParentsComeFirst(),

@@ -101,68 +101,38 @@ bool TakesFocus(TControlKind kind) {
     }
 }
 
-// The class each kind of control is built as.
+// The class each kind of control is built as; the handlers get their
+// controls as that class.
 template <TControlKind Kind>
-struct TBuiltAs;
-template <>
-struct TBuiltAs<TControlKind::ScrollBox> {
-    using Type = TScrollBox;
-};
-template <>
-struct TBuiltAs<TControlKind::Panel> {
-    using Type = QFrame;
-};
-template <>
-struct TBuiltAs<TControlKind::GroupBox> {
-    using Type = QGroupBox;
-};
-template <>
-struct TBuiltAs<TControlKind::Label> {
-    using Type = QLabel;
-};
-template <>
-struct TBuiltAs<TControlKind::UnitLabel> {
-    using Type = QLabel;
-};
-template <>
-struct TBuiltAs<TControlKind::Image> {
-    using Type = QLabel;
-};
-template <>
-struct TBuiltAs<TControlKind::Bevel> {
-    using Type = QFrame;
-};
-template <>
-struct TBuiltAs<TControlKind::LinkLabel> {
-    using Type = TLinkLabel;
-};
-template <>
-struct TBuiltAs<TControlKind::Edit> {
-    using Type = QLineEdit;
-};
-template <>
-struct TBuiltAs<TControlKind::SpinEdit> {
-    using Type = TCSpinEdit;
-};
-template <>
-struct TBuiltAs<TControlKind::ComboBox> {
-    using Type = QComboBox;
-};
-template <>
-struct TBuiltAs<TControlKind::CheckBox> {
-    using Type = QCheckBox;
-};
-template <>
-struct TBuiltAs<TControlKind::Button> {
-    using Type = QPushButton;
-};
-template <>
-struct TBuiltAs<TControlKind::RichEdit> {
-    using Type = QTextEdit;
-};
-
+constexpr auto BuiltAs() {
+    using K = TControlKind;
+    if constexpr (Kind == K::ScrollBox) {
+        return std::type_identity<TScrollBox>();
+    } else if constexpr (Kind == K::Panel || Kind == K::Bevel) {
+        return std::type_identity<QFrame>();
+    } else if constexpr (Kind == K::GroupBox) {
+        return std::type_identity<QGroupBox>();
+    } else if constexpr (Kind == K::Label || Kind == K::UnitLabel || Kind == K::Image) {
+        return std::type_identity<QLabel>();
+    } else if constexpr (Kind == K::LinkLabel) {
+        return std::type_identity<TLinkLabel>();
+    } else if constexpr (Kind == K::Edit) {
+        return std::type_identity<QLineEdit>();
+    } else if constexpr (Kind == K::SpinEdit) {
+        return std::type_identity<TCSpinEdit>();
+    } else if constexpr (Kind == K::ComboBox) {
+        return std::type_identity<QComboBox>();
+    } else if constexpr (Kind == K::CheckBox) {
+        return std::type_identity<QCheckBox>();
+    } else if constexpr (Kind == K::Button) {
+        return std::type_identity<QPushButton>();
+    } else {
+        static_assert(Kind == K::RichEdit);
+        return std::type_identity<QTextEdit>();
+    }
+}
 template <TControlKind Kind>
-using TBuilt = typename TBuiltAs<Kind>::Type;
+using TBuilt = typename decltype(BuiltAs<Kind>())::type;
 
 // Builds one control of the layout; an input control gets its text, items
 // and selection from the form's control table.
