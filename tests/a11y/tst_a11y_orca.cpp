@@ -237,7 +237,9 @@ class TestA11yOrca : public QObject {
 
   private:
     QProcessEnvironment Environment() const;
-    bool StartOrca(QString* whyNot);
+    // Starts Orca (`*started`: the process is up) and waits until it says
+    // that it is on; false with the reason otherwise.
+    bool StartOrca(bool* started, QString* whyNot);
     void StopSpeechServer();
 
     using TPredicate = std::function<bool(const QStringList&)>;
@@ -264,9 +266,12 @@ void TestA11yOrca::initTestCase() {
     if (!bus_.start(x_, &why)) {
         QSKIP(qPrintable(a11y::NoAtspiBus(why)));
     }
-    if (!StartOrca(&why)) {
+    bool started = false;
+    const bool speaking = StartOrca(&started, &why);
+    if (!started) {
         QSKIP(qPrintable(NoOrca(why)));
     }
+    QVERIFY2(speaking, qPrintable(why));
 }
 
 void TestA11yOrca::cleanupTestCase() {
@@ -293,7 +298,8 @@ QProcessEnvironment TestA11yOrca::Environment() const {
     return env;
 }
 
-bool TestA11yOrca::StartOrca(QString* whyNot) {
+bool TestA11yOrca::StartOrca(bool* started, QString* whyNot) {
+    *started = false;
     for (const char* folder : {"home", "config/speech-dispatcher", "data", "cache", "orca"}) {
         QDir().mkpath(bus_.filePath(QString::fromLatin1(folder)));
     }
@@ -321,11 +327,14 @@ bool TestA11yOrca::StartOrca(QString* whyNot) {
     // Orca says that it is on once it listens to the desktop.
     const bool on = WaitUntil(
         [this] { return speech_.count() > 0 || orca_->state() != QProcess::Running; }, 60000);
+    // An Orca that ends before it says anything cannot start here (a module
+    // of it missing, say); one that runs and stays silent is a failure.
+    *started = speech_.count() > 0 || orca_->state() == QProcess::Running;
     if (speech_.count() == 0) {
         QFile output(bus_.filePath(QStringLiteral("orca-output.txt")));
         output.open(QIODevice::ReadOnly);
-        *whyNot = (on ? QStringLiteral("it ended at start-up: ")
-                      : QStringLiteral("it said nothing in a minute: ")) +
+        *whyNot = (on ? QStringLiteral("Orca ended at start-up: ")
+                      : QStringLiteral("Orca said nothing in a minute: ")) +
                   QString::fromUtf8(output.readAll().right(2000));
         return false;
     }
