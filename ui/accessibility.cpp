@@ -64,9 +64,9 @@ class TLineEditText : public QAccessibleTextInterface, public QAccessibleEditabl
     void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
     QString text(int startOffset, int endOffset) const override {
         ClampRange(characterCount(), &startOffset, &endOffset);
-        return edit()->text().mid(startOffset, endOffset - startOffset);
+        return Shown().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
 
     // AT-SPI's "at the caret" is offset -2.
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
@@ -88,7 +88,7 @@ class TLineEditText : public QAccessibleTextInterface, public QAccessibleEditabl
     // Where a character is drawn: measured from the caret, which the edit
     // places with its scrolling taken into account.
     QRect characterRect(int offset) const override {
-        const QString shown = edit()->text();
+        const QString shown = Shown();
         if (offset < 0 || offset >= shown.size()) {
             return {};
         }
@@ -130,6 +130,11 @@ class TLineEditText : public QAccessibleTextInterface, public QAccessibleEditabl
     virtual QLineEdit* edit() const = 0;
     virtual bool canEdit() const = 0;
 
+    // What the edit shows: a password's stars, never the password.
+    QString Shown() const {
+        return edit()->echoMode() == QLineEdit::Normal ? edit()->text() : edit()->displayText();
+    }
+
   private:
     int AtCaret(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 };
@@ -146,10 +151,11 @@ class TLineEditAccessible final : public QAccessibleWidget, public TLineEditText
         s.readOnly = edit()->isReadOnly();
         s.editable = !edit()->isReadOnly();
         s.selectableText = true;
+        s.passwordEdit = edit()->echoMode() != QLineEdit::Normal;
         return s;
     }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Value ? edit()->text() : QAccessibleWidget::text(t);
+        return t == QAccessible::Value ? Shown() : QAccessibleWidget::text(t);
     }
     void setText(QAccessible::Text t, const QString& text) override {
         if (t == QAccessible::Value && canEdit()) {
@@ -188,11 +194,10 @@ constexpr char kNoticeName[] = "ReportNotice";
 // --- Count box ----------------------------------------------------------------
 
 // A count box and its editor are one spin button. The editor is what holds
-// the keyboard focus (the box is its focus proxy), and a screen reader
-// speaks the object the focus event names: so the editor answers with
-// everything the box says, and the tree shows the box alone, without the
-// editor and the two arrows inside it (their work is the value and the
-// increase/decrease actions).
+// the keyboard focus (the box is its focus proxy): the editor answers with
+// everything the box says, its events go out as the box's (RouteEvent), and
+// the tree shows the box alone, without the editor and the two arrows inside
+// it (their work is the value and the increase/decrease actions).
 class TSpinButtonAccessible final : public QAccessibleWidget,
                                     public QAccessibleValueInterface,
                                     public TLineEditText {

@@ -15,7 +15,8 @@
 //
 // The walk: start-up (the caption, the first field with its value), Tab
 // through the fields to a count box (each field's whole value, each count's
-// name and value), Up twice (the new values), Tab to the window sizes list
+// name and value), Up twice (the new values) and Orca's "where am I" on the
+// count box (its name and value again), Tab to the window sizes list
 // and Down (the new item), Enter (the report announced, the focus where it
 // was), Tab to the pane (its name, its first line), and a zero brick length
 // with Enter (the error box's message and its button). Without an X server,
@@ -452,6 +453,9 @@ void TestA11yOrca::walkWithOrca() {
             [&](const QStringList& said) { return said.contains(QLatin1String(count)); }, E2E_ERR));
     }
     values.CSpinEdit_WindowCount = "2";
+    // Orca's "where am I" (the keypad's Enter) tells the count box itself.
+    E2E_DO(Focus(QStringLiteral("KP_Enter"), "CSpinEdit_WindowCount",
+                 Shown("CSpinEdit_WindowCount", values), E2E_ERR));
 
     // Down on the closed list picks the next preset, heard as the new item.
     E2E_DO(
@@ -517,6 +521,12 @@ void TestA11yOrca::walkWithOrca() {
     E2E_DO(Focus(QStringLiteral("Return"), "Edit_BrickLong", QStringLiteral("0"), E2E_ERR));
 
     E2E_DO(CloseAndExpectZero(x_, program, id, E2E_ERR));
+
+    // All of it went through speech-dispatcher, silent as it is here.
+    QFile debug(bus_.filePath(QStringLiteral("orca-debug.txt")));
+    QVERIFY(debug.open(QIODevice::ReadOnly));
+    QVERIFY2(debug.readAll().contains("SPEECH DISPATCHER: Speaking"),
+             "Orca spoke without speech-dispatcher");
 }
 
 QTEST_GUILESS_MAIN(TestA11yOrca)
