@@ -29,6 +29,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -241,6 +242,9 @@ class TestA11yOrca : public QObject {
     // Starts Orca (`*started`: the process is up) and waits until it says
     // that it is on; false with the reason otherwise.
     bool StartOrca(bool* started, QString* whyNot);
+    // Waits for the machine-wide turn of this check, then makes sure that
+    // no other Orca of this user runs; false with the reason otherwise.
+    bool TakeTurn(QString* whyNot);
     void StopSpeechServer();
 
     using TPredicate = std::function<bool(const QStringList&)>;
@@ -256,6 +260,7 @@ class TestA11yOrca : public QObject {
     a11y::TAtspiBus bus_;
     TOrcaSpeech speech_;
     std::unique_ptr<QProcess> orca_;
+    int turn_ = -1;
 };
 
 void TestA11yOrca::initTestCase() {
@@ -266,6 +271,11 @@ void TestA11yOrca::initTestCase() {
     }
     if (!bus_.start(x_, &why)) {
         QSKIP(qPrintable(a11y::NoAtspiBus(why)));
+    }
+    // Orca runs once for a user: another run of this check waits for this
+    // one, and the user's own Orca keeps the check from starting one.
+    if (!TakeTurn(&why)) {
+        QSKIP(qPrintable(NoOrca(why)));
     }
     bool started = false;
     const bool speaking = StartOrca(&started, &why);
@@ -278,6 +288,10 @@ void TestA11yOrca::initTestCase() {
 void TestA11yOrca::cleanupTestCase() {
     test::StopProcess(orca_);
     StopSpeechServer();
+    if (turn_ >= 0) {
+        ::close(turn_);  // and the lock with it
+        turn_ = -1;
+    }
     speech_.close();
     bus_.stop();
     x_.stop();
@@ -326,8 +340,8 @@ bool TestA11yOrca::StartOrca(bool* started, QString* whyNot) {
         return false;
     }
     // Orca says that it is on once it listens to the desktop.
-    const bool on = WaitUntil(
-        [this] { return speech_.count() > 0 || orca_->state() != QProcess::Running; }, 60000);
+    const bool on =
+        WaitUntil([this] { return speech_.count() > 0 || orca_->waitForFinished(50); }, 60000);
     // An Orca that ends before it says anything cannot start here (a module
     // of it missing, say); one that runs and stays silent is a failure.
     *started = speech_.count() > 0 || orca_->state() == QProcess::Running;
@@ -340,6 +354,31 @@ bool TestA11yOrca::StartOrca(bool* started, QString* whyNot) {
         return false;
     }
     qInfo().noquote() << "Orca:" << speech_.said().first();
+    return true;
+}
+
+bool TestA11yOrca::TakeTurn(QString* whyNot) {
+    const QString lock = QDir::tempPath() + QStringLiteral("/brickcalc-orca-check.lock");
+    turn_ = ::open(lock.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (turn_ < 0) {
+        *whyNot = QStringLiteral("cannot open ") + lock;
+        return false;
+    }
+    if (!WaitUntil([this] { return ::flock(turn_, LOCK_EX | LOCK_NB) == 0; }, 300000, 200)) {
+        *whyNot = QStringLiteral("another run of this check held Orca for five minutes");
+        return false;
+    }
+    QString pids;
+    // pgrep fails when nothing matches.
+    test::RunTool(QStringLiteral("pgrep"),
+                  {QStringLiteral("-u"), QString::number(::getuid()), QStringLiteral("-x"),
+                   QStringLiteral("orca")},
+                  &pids);
+    if (!pids.trimmed().isEmpty()) {
+        *whyNot = QStringLiteral("this user runs Orca already (%1), and Orca runs once a user")
+                      .arg(pids.simplified());
+        return false;
+    }
     return true;
 }
 
