@@ -15,14 +15,15 @@ RUN_PACKAGES="
 "
 # The tests and benchmarks: GoogleTest and Google Benchmark, clang for the
 # sanitizer and fuzz trees, the Russian locale, an X server with a window
-# manager and the tools that drive it, a private CUPS scheduler with its
+# manager and the tools that drive it, the accessibility bus and the Orca
+# screen reader with speech-dispatcher, a private CUPS scheduler with its
 # filters and PDF readers, timing tools, and the Debian package tools.
 TEST_PACKAGES="
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   locales
   xvfb xauth xdotool xclip x11-utils openbox wmctrl imagemagick
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi orca speech-dispatcher
   cups cups-client cups-ipp-utils cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   hyperfine time
   file dpkg-dev lintian appstream desktop-file-utils

@@ -9,11 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVariant>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 #include "engine/input.h"
 #include "ui/layout_table.h"
@@ -32,18 +36,171 @@ void ClampRange(int length, int* start, int* end) {
     *start = std::clamp(*start, 0, *end);
 }
 
+// --- Line edits ---------------------------------------------------------------
+
+// The text of a single-line edit as AT-SPI asks for it. A reader builds the
+// line it speaks from the attribute runs, so the one run of plain text must
+// cover the whole line: Qt's own line edit answers a run of no characters
+// at every offset, and a reader then speaks "25" for "250".
+class TLineEditText : public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+  public:
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && edit()->hasSelectedText()) {
+            *startOffset = edit()->selectionStart();
+            *endOffset = edit()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int) override { edit()->deselect(); }
+    void setSelection(int, int startOffset, int endOffset) override {
+        ClampRange(characterCount(), &startOffset, &endOffset);
+        edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override {
+        ClampRange(characterCount(), &startOffset, &endOffset);
+        return Shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+
+    // AT-SPI's "at the caret" is offset -2.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                             int* endOffset) const override {
+        return QAccessibleTextInterface::textBeforeOffset(AtCaret(offset), type, startOffset,
+                                                          endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                            int* endOffset) const override {
+        return QAccessibleTextInterface::textAfterOffset(AtCaret(offset), type, startOffset,
+                                                         endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                         int* endOffset) const override {
+        return QAccessibleTextInterface::textAtOffset(AtCaret(offset), type, startOffset,
+                                                      endOffset);
+    }
+
+    // Where a character is drawn: measured from the caret, which the edit
+    // places with its scrolling taken into account.
+    QRect characterRect(int offset) const override {
+        const QString shown = Shown();
+        if (offset < 0 || offset >= shown.size()) {
+            return {};
+        }
+        const QFontMetrics metrics(edit()->font());
+        const QRect caret = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = caret.left() + metrics.horizontalAdvance(shown.left(offset)) -
+                      metrics.horizontalAdvance(shown.left(edit()->cursorPosition()));
+        const int y = caret.top() + (caret.height() - metrics.height()) / 2;
+        return {edit()->mapToGlobal(QPoint(x, y)),
+                QSize(metrics.horizontalAdvance(shown.at(offset)), metrics.height())};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint local = edit()->mapFromGlobal(point);
+        return edit()->rect().contains(local) ? edit()->cursorPositionAt(local) : -1;
+    }
+    void scrollToSubstring(int, int endIndex) override { edit()->setCursorPosition(endIndex); }
+    // One run of the edit's font over the whole line (empty: no attributes).
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    // Editable text: through the edit's own editing, as keys would do it.
+    void deleteText(int startOffset, int endOffset) override {
+        replaceText(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        if (!canEdit()) {
+            return;
+        }
+        ClampRange(characterCount(), &startOffset, &endOffset);
+        edit()->setSelection(startOffset, endOffset - startOffset);
+        edit()->insert(text);
+    }
+
+  protected:
+    virtual QLineEdit* edit() const = 0;
+    virtual bool canEdit() const = 0;
+
+    // What the edit shows: a password's stars, never the password.
+    QString Shown() const {
+        return edit()->echoMode() == QLineEdit::Normal ? edit()->text() : edit()->displayText();
+    }
+
+  private:
+    int AtCaret(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+};
+
+// Every line edit but the count boxes' editors: Qt's role, states and value,
+// with the text above.
+class TLineEditAccessible final : public QAccessibleWidget, public TLineEditText {
+  public:
+    explicit TLineEditAccessible(QLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = edit()->isReadOnly();
+        s.editable = !edit()->isReadOnly();
+        s.selectableText = true;
+        s.passwordEdit = edit()->echoMode() != QLineEdit::Normal;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? Shown() : QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value && canEdit()) {
+            edit()->setText(text);
+        } else {
+            QAccessibleWidget::setText(t, text);
+        }
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        switch (t) {
+            case QAccessible::TextInterface:
+                return static_cast<QAccessibleTextInterface*>(this);
+            case QAccessible::EditableTextInterface:
+                return static_cast<QAccessibleEditableTextInterface*>(this);
+            default:
+                return QAccessibleWidget::interface_cast(t);
+        }
+    }
+
+  protected:
+    QLineEdit* edit() const override { return static_cast<QLineEdit*>(widget()); }
+    bool canEdit() const override { return edit()->isEnabled() && !edit()->isReadOnly(); }
+};
+
+// The count box whose editor `edit` is, or null. The editor is the box's
+// one line edit; it is asked about while the box is still building it,
+// before the box can hand it out.
+TCSpinEdit* BoxOfEditor(const QLineEdit* edit) {
+    return qobject_cast<TCSpinEdit*>(edit->parentWidget());
+}
+
+// The pane's name, and the object that tells a reader of each new report.
+constexpr char kPaneName[] = "Результат расчета";
+constexpr char kNoticeName[] = "ReportNotice";
+
 // --- Count box ----------------------------------------------------------------
 
 // A count box and its editor are one spin button. The editor is what holds
-// the keyboard focus (the box is its focus proxy), and a screen reader
-// speaks the object the focus event names: so the editor answers with
-// everything the box says, and the tree shows the box alone, without the
-// editor and the two arrows inside it (their work is the value and the
-// increase/decrease actions).
+// the keyboard focus (the box is its focus proxy): the editor answers with
+// everything the box says, its events go out as the box's (RouteEvent), and
+// the tree shows the box alone, without the editor and the two arrows inside
+// it (their work is the value and the increase/decrease actions).
 class TSpinButtonAccessible final : public QAccessibleWidget,
                                     public QAccessibleValueInterface,
-                                    public QAccessibleTextInterface,
-                                    public QAccessibleEditableTextInterface {
+                                    public TLineEditText {
   public:
     TSpinButtonAccessible(QWidget* w, TCSpinEdit* box)
         : QAccessibleWidget(w, QAccessible::SpinBox), box_(box) {}
@@ -160,76 +317,12 @@ class TSpinButtonAccessible final : public QAccessibleWidget,
     QVariant minimumValue() const override { return box_->minValue(); }
     QVariant minimumStepSize() const override { return 1; }
 
+  protected:
     // Text: the editor's.
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
-        if (selectionIndex == 0 && editor()->hasSelectedText()) {
-            *startOffset = editor()->selectionStart();
-            *endOffset = editor()->selectionEnd();
-        }
-    }
-    int selectionCount() const override { return editor()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int startOffset, int endOffset) override {
-        setSelection(0, startOffset, endOffset);
-    }
-    void removeSelection(int) override { editor()->deselect(); }
-    void setSelection(int, int startOffset, int endOffset) override {
-        ClampRange(characterCount(), &startOffset, &endOffset);
-        editor()->setSelection(startOffset, endOffset - startOffset);
-    }
-    int cursorPosition() const override { return editor()->cursorPosition(); }
-    void setCursorPosition(int position) override { editor()->setCursorPosition(position); }
-    QString text(int startOffset, int endOffset) const override {
-        ClampRange(characterCount(), &startOffset, &endOffset);
-        return editor()->text().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(editor()->text().size()); }
-    // Counts are short and never scroll inside the editor: each character
-    // lies where the text, drawn from the editor's left edge, puts it.
-    QRect characterRect(int offset) const override {
-        const QString shown = editor()->text();
-        if (offset < 0 || offset >= shown.size()) {
-            return {};
-        }
-        const QFontMetrics metrics(editor()->font());
-        const QRect inside = editor()->contentsRect() - editor()->textMargins();
-        const int x =
-            inside.left() + kEditorTextIndent + metrics.horizontalAdvance(shown.left(offset));
-        const int y = inside.top() + (inside.height() - metrics.height()) / 2;
-        return {editor()->mapToGlobal(QPoint(x, y)),
-                QSize(metrics.horizontalAdvance(shown.at(offset)), metrics.height())};
-    }
-    int offsetAtPoint(const QPoint& point) const override {
-        const QPoint local = editor()->mapFromGlobal(point);
-        return editor()->rect().contains(local) ? editor()->cursorPositionAt(local) : -1;
-    }
-    void scrollToSubstring(int, int endIndex) override { editor()->setCursorPosition(endIndex); }
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-
-    // Editable text: through the editor's own editing, as keys would do it.
-    void deleteText(int startOffset, int endOffset) override {
-        replaceText(startOffset, endOffset, QString());
-    }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
-    void replaceText(int startOffset, int endOffset, const QString& text) override {
-        if (!box_->isEnabled()) {
-            return;
-        }
-        ClampRange(characterCount(), &startOffset, &endOffset);
-        editor()->setSelection(startOffset, endOffset - startOffset);
-        editor()->insert(text);
-    }
+    QLineEdit* edit() const override { return box_->editor(); }
+    bool canEdit() const override { return box_->isEnabled(); }
 
   private:
-    // QLineEdit's horizontal margin before its first character.
-    static constexpr int kEditorTextIndent = 2;
-
-    QLineEdit* editor() const { return box_->editor(); }
-
     QPointer<TCSpinEdit> box_;
 };
 
@@ -266,8 +359,11 @@ class TListAccessible final : public QAccessibleWidget, public QAccessibleTextIn
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
+    // Pick-only: never editable, whatever a style or Qt version says.
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
+        s.editable = false;
+        s.readOnly = false;
         s.expandable = true;
         s.expanded = list()->view()->isVisible();
         s.collapsed = !s.expanded;
@@ -304,11 +400,16 @@ class TListAccessible final : public QAccessibleWidget, public QAccessibleTextIn
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
-    // Text: the selected item, read-only, with no caret.
-    void selection(int, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
+    // Text: the selected item, read-only, with no caret. The item's whole
+    // text is the text selection: Qt's bridge has no selection interface
+    // for the list itself, and a reader speaks a new item that replaces the
+    // list's text only when the new text is selected (DescribeForm sends
+    // the replacement).
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = selectionIndex == 0 ? characterCount() : 0;
     }
-    int selectionCount() const override { return 0; }
+    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
@@ -400,6 +501,93 @@ class TFrameAccessible final : public QAccessibleWidget {
     }
 };
 
+// --- Events of a count box's editor ------------------------------------------
+
+// The editor holds the keyboard focus, and Qt names it in the focus, value
+// and text events it sends; but a reader must find the object an event
+// names in the tree, at its index in its parent, or it drops the event (and
+// Orca then takes the box for a zombie). The tree holds the box: its
+// editor's events go out as the box's. Events about the editor as an object
+// of its own (shown, moved, created, destroyed) have no place in the tree
+// and are dropped.
+QAccessible::UpdateHandler nextHandler = nullptr;
+bool handlerInstalled = false;
+
+void PassOn(QAccessibleEvent* event);
+
+void SendForBox(QAccessibleEvent* event, TCSpinEdit* box) {
+    switch (event->type()) {
+        case QAccessible::Focus: {
+            QAccessibleEvent same(box, QAccessible::Focus);
+            PassOn(&same);
+            break;
+        }
+        case QAccessible::ValueChanged: {
+            QAccessibleValueChangeEvent same(
+                box, static_cast<QAccessibleValueChangeEvent*>(event)->value());
+            PassOn(&same);
+            break;
+        }
+        case QAccessible::TextInserted: {
+            const auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+            QAccessibleTextInsertEvent same(box, e->changePosition(), e->textInserted());
+            same.setCursorPosition(e->cursorPosition());
+            PassOn(&same);
+            break;
+        }
+        case QAccessible::TextRemoved: {
+            const auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+            QAccessibleTextRemoveEvent same(box, e->changePosition(), e->textRemoved());
+            same.setCursorPosition(e->cursorPosition());
+            PassOn(&same);
+            break;
+        }
+        case QAccessible::TextUpdated: {
+            const auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+            QAccessibleTextUpdateEvent same(box, e->changePosition(), e->textRemoved(),
+                                            e->textInserted());
+            same.setCursorPosition(e->cursorPosition());
+            PassOn(&same);
+            break;
+        }
+        case QAccessible::TextSelectionChanged: {
+            const auto* e = static_cast<QAccessibleTextSelectionEvent*>(event);
+            QAccessibleTextSelectionEvent same(box, e->selectionStart(), e->selectionEnd());
+            same.setCursorPosition(e->cursorPosition());
+            PassOn(&same);
+            break;
+        }
+        case QAccessible::TextCaretMoved: {
+            QAccessibleTextCursorEvent same(
+                box, static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+            PassOn(&same);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void RouteEvent(QAccessibleEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(event->object());
+    if (TCSpinEdit* box = edit != nullptr ? BoxOfEditor(edit) : nullptr) {
+        SendForBox(event, box);
+        return;
+    }
+    PassOn(event);
+}
+
+void PassOn(QAccessibleEvent* event) {
+    if (nextHandler != nullptr) {
+        nextHandler(event);
+        return;
+    }
+    // No handler is the platform's bridge.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&RouteEvent);
+}
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (w == nullptr) {
@@ -409,9 +597,14 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
         return new TSpinButtonAccessible(w, static_cast<TCSpinEdit*>(w));
     }
     if (className == QLatin1String("QLineEdit")) {
-        // The box's editor; any other line edit is Qt's.
-        auto* box = qobject_cast<TCSpinEdit*>(w->parentWidget());
-        return box != nullptr ? new TSpinButtonAccessible(w, box) : nullptr;
+        auto* edit = static_cast<QLineEdit*>(w);
+        if (TCSpinEdit* box = BoxOfEditor(edit)) {
+            return new TSpinButtonAccessible(w, box);
+        }
+        return new TLineEditAccessible(edit);
+    }
+    if (className == QLatin1String("QWidget") && w->objectName() == QLatin1String(kNoticeName)) {
+        return new QAccessibleWidget(w, QAccessible::Notification);
     }
     if (className == QLatin1String("QComboBox")) {
         return new TListAccessible(static_cast<QComboBox*>(w));
@@ -463,10 +656,59 @@ void NamePicture(QLabel* image, const QComboBox* list) {
     image->setAccessibleName(PictureName(*row, list->currentText(), !image->pixmap().isNull()));
 }
 
+// A new item replaces the list's text, selected (TListAccessible), as a
+// reader expects of a list whose item changes under the keys. The new text
+// comes first and the old one then goes: a reader that saw the old text
+// selected would otherwise say that the selection was deleted.
+void AnnounceItems(QComboBox* list) {
+    auto shown = std::make_shared<QString>(list->currentText());
+    QObject::connect(
+        list, &QComboBox::currentTextChanged, list, [list, shown](const QString& text) {
+            if (QAccessible::isActive() && text != *shown) {
+                QAccessibleTextInsertEvent inserted(list, 0, text);
+                QAccessible::updateAccessibility(&inserted);
+                QAccessibleTextRemoveEvent removed(list, static_cast<int>(text.size()), *shown);
+                QAccessible::updateAccessibility(&removed);
+            }
+            *shown = text;
+        });
+}
+
+// The pane is named, without a label on the screen. Each report that the
+// calculation writes into it is told by a notice: a reader speaks a
+// notification that shows up, wherever the focus is, while it ignores a
+// change of the text of a pane that does not have the focus. The notice is
+// an empty widget in the pane, so nothing of it is drawn; it shows up
+// again, named after the pane and described by the report's first line,
+// whenever a calculation has replaced the text.
+void AnnounceReports(QTextEdit* pane) {
+    pane->setAccessibleName(QString::fromUtf8(kPaneName));
+    auto* notice = new QWidget(pane);
+    notice->setObjectName(QLatin1String(kNoticeName));
+    notice->setAccessibleName(QString::fromUtf8(kPaneName));
+    notice->setFocusPolicy(Qt::NoFocus);
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice->setGeometry(0, 0, 0, 0);
+    notice->hide();
+    QObject::connect(pane->document(), &QTextDocument::contentsChanged, notice, [pane, notice] {
+        const QString first = pane->document()->firstBlock().text();
+        if (first.isEmpty()) {
+            return;
+        }
+        notice->hide();
+        notice->setAccessibleDescription(first);
+        notice->show();
+    });
+}
+
 }  // namespace
 
 void InstallAccessibleFactory() {
     QAccessible::installFactory(&Factory);
+    if (!handlerInstalled) {
+        nextHandler = QAccessible::installUpdateHandler(&RouteEvent);
+        handlerInstalled = true;
+    }
 }
 
 void DescribeForm(QWidget* form) {
@@ -481,21 +723,22 @@ void DescribeForm(QWidget* form) {
         }
         w->setAccessibleName(QString::fromStdString(name));
         if (auto* box = qobject_cast<TCSpinEdit*>(w)) {
-            // A reader follows the value of the object it is on, and that
-            // is the box's editor while the focus is in it.
+            // A reader follows the value of the object it is on: the box.
             QObject::connect(box, &TCSpinEdit::changed, box, [box] {
                 if (!QAccessible::isActive()) {
                     return;
                 }
-                const QVariant value =
-                    QAccessible::queryAccessibleInterface(box)->valueInterface()->currentValue();
-                for (QObject* target :
-                     {static_cast<QObject*>(box), static_cast<QObject*>(box->editor())}) {
-                    QAccessibleValueChangeEvent event(target, value);
-                    QAccessible::updateAccessibility(&event);
-                }
+                QAccessibleValueChangeEvent event(
+                    box,
+                    QAccessible::queryAccessibleInterface(box)->valueInterface()->currentValue());
+                QAccessible::updateAccessibility(&event);
             });
+        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            AnnounceItems(list);
         }
+    }
+    if (auto* pane = qobject_cast<QTextEdit*>(Control(form, "RichEdit"))) {
+        AnnounceReports(pane);
     }
 
     // The list's handler draws the picture when the user picks an item; the

@@ -100,6 +100,7 @@ class Events:
         "object:property-change:accessible-value",
         "object:text-changed:insert",
         "object:text-changed:delete",
+        "object:state-changed:showing",
     )
 
     def __init__(self):
@@ -148,6 +149,18 @@ class Reader:
                            % (where, acc.description, row["description"]))
         if "text" in row and text_of(acc) != row["text"]:
             raise Mismatch("%s: text %r, expected %r" % (where, text_of(acc), row["text"]))
+        if "text" in row and row["text"]:
+            # A reader speaks a line from its attribute runs: one run, the
+            # whole line, as the line at the start is.
+            text = acc.queryText()
+            length = len(row["text"])
+            run = tuple(text.getAttributeRun(0, False)[1:])
+            line = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_LINE_START)
+            if run != (0, length) or line[0] != row["text"]:
+                raise Mismatch("%s: attribute run %s, line %r, expected (0, %d), %r"
+                               % (where, run, line[0], length, row["text"]))
+        if row["role"] == "combo box" and acc.getState().contains(pyatspi.STATE_EDITABLE):
+            raise Mismatch("%s: a pick-only list is editable" % where)
         if "enabled" in row and enabled(acc) != row["enabled"]:
             raise Mismatch("%s: enabled %s, expected %s" % (where, enabled(acc), row["enabled"]))
 
@@ -203,6 +216,11 @@ class Reader:
             landed = gained[-1]
             if not self.same(landed, target):
                 raise Mismatch("Tab went to %s, expected %s" % (describe(landed), target))
+            # The object the focus event names is the one in the tree.
+            index = landed.getIndexInParent()
+            if index < 0 or landed.parent.getChildAtIndex(index) != landed:
+                raise Mismatch("%s is not at its index %d in %s"
+                               % (describe(landed), index, describe(landed.parent)))
             if landed.getRoleName() == "spin button":
                 # The object the focus names is a spin button with a value.
                 landed.queryValue()
@@ -257,6 +275,16 @@ class Reader:
         inserted = wait_for("the pane to announce its text",
                             lambda: events.since(mark, "object:text-changed:insert", pane))
         report = self.expected["report"]
+        # The report is told by a notification, named after the pane, with
+        # its first line.
+        notices = wait_for("the report's notice",
+                           lambda: [e.source for e in events.since(mark,
+                                                                   "object:state-changed:showing")
+                                    if e.detail1 == 1 and e.source.getRoleName() == "notification"])
+        first = report.split("\n")[0]
+        if (notices[-1].name, notices[-1].description) != (pane.name, first):
+            raise Mismatch("the notice says %r, %r, expected %r, %r"
+                           % (notices[-1].name, notices[-1].description, pane.name, first))
         announced = inserted[-1].any_data.replace("\u2029", "\n")
         if announced != report:
             raise Mismatch("the pane announced %r, expected %r" % (announced, report))

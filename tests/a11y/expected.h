@@ -52,10 +52,12 @@ inline QString ExpectedName(const TControlRow& row) {
         case TControlKind::Button:
         case TControlKind::GroupBox:
             return FromUtf8(row.text);
+        case TControlKind::RichEdit:
+            // No label on the screen names it; a reader is told what it holds.
+            return QStringLiteral("Результат расчета");
         case TControlKind::ScrollBox:
         case TControlKind::Panel:
         case TControlKind::Bevel:
-        case TControlKind::RichEdit:
             break;
     }
     return {};

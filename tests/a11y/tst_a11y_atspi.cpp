@@ -16,13 +16,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 #include <string>
 
 #include "engine/form_data.h"
+#include "tests/a11y/atspi_bus.h"
 #include "tests/a11y/expected.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/form_driver.h"
@@ -36,13 +35,6 @@ namespace {
 
 const QString kReader = QStringLiteral(BRICKCALC_A11Y_READER);
 const QString kPython = QStringLiteral("/usr/bin/python3");
-const QString kBusLauncher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
-
-// The message when there is no accessibility bus to be had; CTest reports
-// such a run as skipped.
-QString NoAtspiBus(const QString& why) {
-    return QStringLiteral("no AT-SPI bus, screen-reader check not run: ") + why;
-}
 
 // Disabled at the first display: every optional group is folded.
 const char* const kFirstDisabled[] = {
@@ -116,93 +108,41 @@ class TestA11yAtspi : public QObject {
     void readByAScreenReader();
 
   private:
-    // A private session bus; the AT-SPI bus launcher is started on it by
-    // D-Bus activation when the program or the reader first asks for it.
-    bool StartBus(QString* whyNot);
     QProcessEnvironment Environment() const;
     QJsonObject Expectations(const QString& openedFile) const;
 
     TXSession x_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<QProcess> bus_;
-    QString busAddress_;
+    a11y::TAtspiBus bus_;
 };
 
 void TestA11yAtspi::initTestCase() {
     E2E_START_DESKTOP(x_);
     QString why;
-    if (!QFile::exists(kBusLauncher)) {
-        QSKIP(qPrintable(NoAtspiBus(kBusLauncher + QStringLiteral(" is missing (at-spi2-core)"))));
-    }
     if (!test::RunTool(kPython, {QStringLiteral("-c"), QStringLiteral("import pyatspi")},
                        PythonEnvironment(QProcessEnvironment::systemEnvironment()), nullptr,
                        &why)) {
-        QSKIP(qPrintable(
-            NoAtspiBus(QStringLiteral("no pyatspi for ") + kPython + QStringLiteral(": ") + why)));
+        QSKIP(qPrintable(a11y::NoAtspiBus(QStringLiteral("no pyatspi for ") + kPython +
+                                          QStringLiteral(": ") + why)));
     }
-    if (!StartBus(&why)) {
-        QSKIP(qPrintable(NoAtspiBus(why)));
+    // A private session bus; the AT-SPI bus launcher is started on it by
+    // D-Bus activation when the program or the reader first asks for it.
+    if (!bus_.start(x_, &why)) {
+        QSKIP(qPrintable(a11y::NoAtspiBus(why)));
     }
 }
 
 void TestA11yAtspi::cleanupTestCase() {
-    test::StopProcess(bus_);
+    bus_.stop();
     x_.stop();
-    dir_.reset();
-}
-
-bool TestA11yAtspi::StartBus(QString* whyNot) {
-    const QString daemon = test::FindProgram(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty()) {
-        *whyNot = QStringLiteral("dbus-daemon is not installed");
-        return false;
-    }
-    dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                           QStringLiteral("/brickcalc-a11y-XXXXXX"));
-    if (!dir_->isValid() || !QDir(dir_->path()).mkdir(QStringLiteral("runtime")) ||
-        !QFile::setPermissions(dir_->filePath(QStringLiteral("runtime")),
-                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        *whyNot = QStringLiteral("cannot create a temporary folder");
-        return false;
-    }
-    bus_ = std::make_unique<QProcess>();
-    // The launcher it activates inherits this environment: the display it
-    // announces the bus on, and a runtime folder of the test's own.
-    QProcessEnvironment env = x_.environment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_->filePath(QStringLiteral("runtime")));
-    bus_->setProcessEnvironment(env);
-    bus_->setStandardErrorFile(dir_->filePath(QStringLiteral("dbus.log")));
-    bus_->setChildProcessModifier(test::EndWithParent);
-    bus_->start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                         QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-    if (!bus_->waitForStarted(30000)) {
-        *whyNot = QStringLiteral("dbus-daemon did not start: ") + bus_->errorString();
-        return false;
-    }
-    QByteArray address;
-    const bool up = WaitUntil([&] {
-        bus_->waitForReadyRead(50);
-        address += bus_->readAllStandardOutput();
-        return address.contains('\n') || bus_->state() != QProcess::Running;
-    });
-    if (!up || !address.contains('\n')) {
-        *whyNot = QStringLiteral("dbus-daemon gave no address");
-        return false;
-    }
-    busAddress_ = QString::fromUtf8(address.trimmed());
-    return true;
 }
 
 QProcessEnvironment TestA11yAtspi::Environment() const {
-    QProcessEnvironment env = ProgramEnvironment(x_);
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress_);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_->filePath(QStringLiteral("runtime")));
-    env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    QProcessEnvironment env = bus_.environment(ProgramEnvironment(x_));
     env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
     // The site link's "open" goes to a stand-in for the desktop's opener,
     // which writes down the address it is given.
-    env.insert(QStringLiteral("PATH"), dir_->filePath(QStringLiteral("bin")) + QLatin1Char(':') +
+    env.insert(QStringLiteral("PATH"), bus_.filePath(QStringLiteral("bin")) + QLatin1Char(':') +
                                            env.value(QStringLiteral("PATH")));
     return env;
 }
@@ -268,9 +208,9 @@ void TestA11yAtspi::readByAScreenReader() {
     QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
 
     // The stand-in opener.
-    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("bin")));
-    const QString opened = dir_->filePath(QStringLiteral("opened.txt"));
-    const QString opener = dir_->filePath(QStringLiteral("bin/xdg-open"));
+    QVERIFY(QDir(bus_.filePath(QString())).mkpath(QStringLiteral("bin")));
+    const QString opened = bus_.filePath(QStringLiteral("opened.txt"));
+    const QString opener = bus_.filePath(QStringLiteral("bin/xdg-open"));
     {
         QFile script(opener);
         QVERIFY(script.open(QIODevice::WriteOnly));
@@ -278,7 +218,7 @@ void TestA11yAtspi::readByAScreenReader() {
     }
     QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    const QString expectations = dir_->filePath(QStringLiteral("expected.json"));
+    const QString expectations = bus_.filePath(QStringLiteral("expected.json"));
     {
         QFile file(expectations);
         QVERIFY(file.open(QIODevice::WriteOnly));

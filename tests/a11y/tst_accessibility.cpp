@@ -7,6 +7,7 @@
 // over AT-SPI, are the business of tst_a11y_atspi.
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -92,11 +93,15 @@ class TestAccessibility : public QObject {
     void countValueWritesTheText_data();
     void countValueWritesTheText();
     void countValueFollowsTheText();
+    void textIsWholeLines_data();
+    void textIsWholeLines();
     void listNameAndValue();
+    void listsArePickOnly();
     void pictureNamesFollowTheLists_data();
     void pictureNamesFollowTheLists();
     void linkAndButtons();
     void paneHoldsTheReport();
+    void reportIsNoticed();
     void windowAndFrames();
 };
 
@@ -264,6 +269,79 @@ void TestAccessibility::countValueFollowsTheText() {
     QVERIFY(!f.get("ComboBox_Window")->isEnabled());
 }
 
+void TestAccessibility::textIsWholeLines_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one character") << "Edit_a" << QStringLiteral("8");
+    QTest::newRow("brick length") << "Edit_BrickLong" << QStringLiteral("250");
+    QTest::newRow("decimal point") << "Edit_BrickWeight" << QStringLiteral("3.6");
+    QTest::newRow("count") << "CSpinEdit_WindowCount" << QStringLiteral("0");
+    QTest::newRow("typed, long") << "Edit_h" << QStringLiteral("12345678901234567890,5 м");
+}
+
+void TestAccessibility::textIsWholeLines() {
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    TWindowFixture f;
+    QWidget* w = f.get(control.toLatin1());
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(text);
+    }
+    const int length = static_cast<int>(text.size());
+    // The box and its editor answer alike.
+    QList<QAccessibleInterface*> ifaces{Iface(w)};
+    if (auto* box = qobject_cast<TCSpinEdit*>(w)) {
+        ifaces << Iface(box->editor());
+    }
+    for (QAccessibleInterface* iface : ifaces) {
+        QAccessibleTextInterface* t = iface->textInterface();
+        QVERIFY(t != nullptr);
+        QVERIFY(iface->editableTextInterface() != nullptr);
+        QVERIFY(iface->state().editable);
+        QCOMPARE(t->characterCount(), length);
+        QCOMPARE(t->text(0, length), text);
+        // One run of attributes over the whole line, asked at any offset.
+        for (int offset : {0, length - 1, length}) {
+            int start = -1;
+            int end = -1;
+            t->attributes(offset, &start, &end);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, length);
+        }
+        // The line at any offset, and at the caret (AT-SPI's -2), is all of it.
+        t->setCursorPosition(length / 2);
+        for (int offset : {0, length - 1, -2}) {
+            int start = -1;
+            int end = -1;
+            QCOMPARE(t->textAtOffset(offset, QAccessible::LineBoundary, &start, &end), text);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, length);
+        }
+    }
+}
+
+void TestAccessibility::listsArePickOnly() {
+    TWindowFixture f;
+    for (const TInputControl& input : FormControls()) {
+        if (input.kind != TInputKind::List) {
+            continue;
+        }
+        auto* list = f.get<QComboBox>(
+            QByteArray(input.name.data(), static_cast<qsizetype>(input.name.size())));
+        QAccessibleInterface* iface = Iface(list);
+        QVERIFY2(!iface->state().editable, input.name.data());
+        // The item shown is the list's selected text, whole.
+        QAccessibleTextInterface* t = iface->textInterface();
+        QCOMPARE(t->selectionCount(), 1);
+        int start = -1;
+        int end = -1;
+        t->selection(0, &start, &end);
+        QCOMPARE(t->text(start, end), list->currentText());
+        QCOMPARE(start, 0);
+        QVERIFY(iface->editableTextInterface() == nullptr);
+    }
+}
+
 void TestAccessibility::listNameAndValue() {
     TWindowFixture f;
     auto* list = f.get<QComboBox>("ComboBox_Brick");
@@ -363,6 +441,38 @@ void TestAccessibility::paneHoldsTheReport() {
     QCOMPARE(f.lines().size(), 27);
     QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()),
              f.lines().join(QLatin1Char('\n')));
+}
+
+void TestAccessibility::reportIsNoticed() {
+    TWindowFixture f;
+    auto* pane = f.get<QTextEdit>("RichEdit");
+    QCOMPARE(Iface(pane)->text(QAccessible::Name), QStringLiteral("Результат расчета"));
+    const QList<QWidget*> notices = pane->findChildren<QWidget*>(QStringLiteral("ReportNotice"));
+    QCOMPARE(notices.size(), 1);
+    QWidget* notice = notices.first();
+    QAccessibleInterface* iface = Iface(notice);
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    // In the tree at its index in the pane, and never drawn or focused.
+    QCOMPARE(iface->parent()->object(), pane);
+    QCOMPARE(iface->parent()->child(iface->parent()->indexOfChild(iface)), iface);
+    QVERIFY(notice->size().isEmpty());
+    QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!notice->isVisible());
+
+    // Each calculation brings it up again, with the report's first line,
+    // and the focus stays where it is.
+    pane->setFocus(Qt::TabFocusReason);
+    QWidget* focused = QApplication::focusWidget();
+    QAccessibleActionInterface* calc = Iface(f.get("ButtonCalc"))->actionInterface();
+    for (const char* length : {"7", "10"}) {
+        f.edit("Edit_b")->setText(QString::fromLatin1(length));
+        notice->hide();
+        calc->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Результат расчета"));
+        QCOMPARE(iface->text(QAccessible::Description), f.lines().first());
+        QCOMPARE(QApplication::focusWidget(), focused);
+    }
 }
 
 void TestAccessibility::windowAndFrames() {
