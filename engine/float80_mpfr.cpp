@@ -103,14 +103,33 @@ class Value {
     mpfr_t x_;
 };
 
-// A NaN operand passes through as it is, quieted, as on the x87.
+// A NaN operand passes through, quieted, as on the x87: of two NaNs, a quiet
+// one before a signalling one, else the one with the larger significand, and
+// of equal significands the positive one.
 bool PassNaN(Float80 a, Float80 b, Float80& r) {
     if ((a.SignExponent() & 0x7FFF) != 0x7FFF && (b.SignExponent() & 0x7FFF) != 0x7FFF) {
         return false;  // both finite: the common case, decided at once
     }
+    constexpr std::uint64_t kQuiet = std::uint64_t{1} << 62;
+    const auto quieted = [](Float80 x) {
+        return Float80::FromBits(x.SignExponent(), x.Significand() | kQuiet);
+    };
+    if (IsNaN(a) && IsNaN(b)) {
+        const bool qa = (a.Significand() & kQuiet) != 0;
+        const bool qb = (b.Significand() & kQuiet) != 0;
+        if (qa != qb) {
+            r = qa ? a : b;
+        } else {
+            const bool takeB = b.Significand() != a.Significand()
+                                   ? b.Significand() > a.Significand()
+                                   : !SignBit(b);
+            r = quieted(takeB ? b : a);
+        }
+        return true;
+    }
     for (Float80 x : {a, b}) {
         if (IsNaN(x)) {
-            r = Float80::FromBits(x.SignExponent(), x.Significand() | (std::uint64_t{1} << 62));
+            r = quieted(x);
             return true;
         }
     }
