@@ -5,11 +5,11 @@
 # them is missing, so a prepared machine starts at once.
 set -eu
 
-# Building the window and running it: the compiler and CMake, Qt (QtSvg
-# renders the pictures at build time), libcups for printing, and the Tahoma
-# of fonts-wine that the window registers.
+# Building the window and running it: the compiler and CMake, GNU MPFR (the
+# extended arithmetic off x86), Qt (QtSvg renders the pictures at build time),
+# libcups for printing, and the Tahoma of fonts-wine that the window registers.
 RUN_PACKAGES="
-  cmake ninja-build g++ binutils
+  cmake ninja-build g++ binutils libmpfr-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libcups2-dev
   fonts-wine fontconfig
 "

@@ -56,9 +56,13 @@ TEST(Formulas, RowCountIsFormedInExtendedPrecision) {
     const TBrickInput in = ReadBrickInput(c);
     const TBrickEstimate e = ComputeEstimate(in);
     EXPECT_EQ(e.RowCount, 12.499999999999998);
+    // Each step stored, so that it is rounded to a double even where the
+    // compiler evaluates doubles in x87 registers (i386).
     volatile double h = in.BrickHeight;
     volatile double m = in.MortarThickness;
-    EXPECT_EQ(in.CornerHeight / (h + m), 12.5) << "the case no longer tells the precisions apart";
+    volatile double sum = h + m;
+    volatile double quotient = in.CornerHeight / sum;
+    EXPECT_EQ(quotient, 12.5) << "the case no longer tells the precisions apart";
     EXPECT_EQ(FormatNumber(RoundHalfAway(e.RowCount, 0)), "12");
 }
 
@@ -158,7 +162,7 @@ TEST(Formulas, GableAreaIsStoredBelowTheHalf) {
         c.Edit_FrontWidth = "5,3";
         c.Edit_FrontLong = "3,1";
     }));
-    EXPECT_LT(e.GableArea, 8.215L);  // the decimal, not its double
+    EXPECT_LT(Float80(e.GableArea), 8.215_x);  // the decimal, not its double
     EXPECT_EQ(FormatNumber(RoundHalfAway(e.GableArea, 2)), "8.21");
 }
 
