@@ -30,6 +30,9 @@ cmake --build "$WORK/build" --parallel 2 --target "$TARGET"
 
 mkdir -p "$WORK/corpus-$TARGET"
 cd "$WORK"
+# libFuzzer's own exit code for a finding is 77, which CTest would report as
+# a skip: a finding must fail the test.
 exec "$WORK/build/$TARGET" -max_total_time="$SECONDS_TO_RUN" -timeout=10 \
+    -error_exitcode=1 -timeout_exitcode=1 \
     -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
     "$WORK/corpus-$TARGET" "$SEEDS"
