@@ -213,11 +213,12 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
         }
         return WrongType("the number " + std::to_string(value));
     }
-    bool number_float(number_float_t, const string_t& text) override {
+    // Not echoed: the lexer's token has the C locale's decimal point.
+    bool number_float(number_float_t, const string_t&) override {
         if (!AtValue()) {
             return NotAnObject();
         }
-        return WrongType("the number " + text);
+        return WrongType("a number with a fraction or an exponent");
     }
     bool string(string_t& value) override {
         if (!AtValue()) {
