@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -293,6 +295,37 @@ TEST(ReportJson, HelpDocumentsBothFormsAndEveryKeyWithItsUnit) {
             const std::string row = r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
             EXPECT_NE(row.find(" " + keys.unit + " "), std::string::npos) << row;
             EXPECT_TRUE(row.ends_with(" " + label)) << row;
+        }
+    }
+}
+
+std::string SourceFile(const char* path) {
+    std::ifstream in(std::string(BRICKCALC_SOURCE_DIR) + "/" + path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The man page and the README list every key of the report's table with its
+// unit and its line's label.
+TEST(ReportJson, TheManPageAndTheReadmeListEveryKey) {
+    const std::string man = SourceFile("packaging/brickcalc-report.1.in");
+    const std::string readme = SourceFile("README.md");
+    for (const TReportRow& row : ReportRows()) {
+        if (row.count == 0) {
+            continue;
+        }
+        const std::string label(row.label.substr(0, row.label.size() - 2));
+        const std::string unit(row.unit.substr(1));
+        for (std::size_t i = 0; i < row.count; ++i) {
+            const std::string key(row.numbers[i].key);
+            EXPECT_NE(man.find(".B " + key + "\n" + unit + ", \\(lq" + label + "\\(rq\n"),
+                      std::string::npos)
+                << key;
+            EXPECT_NE(readme.find("| `" + key + "` | " + unit + " | " + label + " |\n"),
+                      std::string::npos)
+                << key;
         }
     }
 }
