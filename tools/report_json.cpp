@@ -16,9 +16,8 @@ using Json = nlohmann::json;
 
 // A string as JSON text. Texts that echo the input (argument errors) may hold
 // bytes that are not UTF-8: those become U+FFFD rather than an exception.
-void AppendString(std::string& out, std::string_view text,
-                  Json::error_handler_t invalid = Json::error_handler_t::strict) {
-    out += Json(text).dump(-1, ' ', false, invalid);
+void AppendString(std::string& out, std::string_view text) {
+    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 // A text's JSON string without its quotes.
@@ -44,8 +43,8 @@ struct TQuantityText {
 };
 
 const TQuantityText* FindQuantityText(std::string_view key) {
-    static const auto* const texts = [] {
-        auto* map = new std::unordered_map<std::string_view, TQuantityText>;
+    static const auto texts = [] {
+        std::unordered_map<std::string_view, TQuantityText> map;
         for (const TReportRow& row : ReportRows()) {
             for (std::size_t i = 0; i < row.count; ++i) {
                 TQuantityText t;
@@ -61,13 +60,13 @@ const TQuantityText* FindQuantityText(std::string_view key) {
                 t.label = Escaped(row.label);
                 t.separator = Escaped(kReportNumberSeparator);
                 t.unit = Escaped(row.unit);
-                map->emplace(row.numbers[i].key, std::move(t));
+                map.emplace(row.numbers[i].key, std::move(t));
             }
         }
         return map;
     }();
-    const auto found = texts->find(key);
-    return found == texts->end() ? nullptr : &found->second;
+    const auto found = texts.find(key);
+    return found == texts.end() ? nullptr : &found->second;
 }
 
 // FormatNumber's finite texts are JSON numbers as they stand ("-1234.5",
@@ -93,13 +92,13 @@ void AppendValue(std::string& out, const TReportValue& v) {
 // A quantity that is not in the report's table, written from its own texts.
 void AppendQuantity(std::string& out, const TReportValue& v) {
     out += "{\"key\":";
-    AppendString(out, v.key, Json::error_handler_t::replace);
+    AppendString(out, v.key);
     out += ",\"label\":";
-    AppendString(out, v.label, Json::error_handler_t::replace);
+    AppendString(out, v.label);
     out += ",\"value\":";
     AppendValue(out, v);
     out += ",\"unit\":";
-    AppendString(out, v.unit, Json::error_handler_t::replace);
+    AppendString(out, v.unit);
     out += '}';
 }
 
@@ -382,7 +381,7 @@ void AppendResultJson(std::string& out, const TEstimateResult& result,
     if (result.error.empty()) {
         out += "null";
     } else {
-        AppendString(out, result.error, Json::error_handler_t::replace);
+        AppendString(out, result.error);
     }
     out += "}\n";
 }
@@ -392,7 +391,7 @@ void AppendArgumentErrorJson(std::string& out, std::string_view message,
     out += '{';
     AppendLineMember(out, line);
     out += "\"argument_error\":";
-    AppendString(out, message, Json::error_handler_t::replace);
+    AppendString(out, message);
     out += "}\n";
 }
 

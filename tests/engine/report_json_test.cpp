@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <charconv>
 #include <clocale>
@@ -571,6 +573,61 @@ TEST(ReportJsonLines, ExitStatusIsTheWorstLineAndStandardErrorStaysEmpty) {
     }
 }
 
+// A program that writes one line and waits for its answer before it writes
+// the next gets each answer while the tool waits for more input.
+TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
+    int toTool[2];
+    int fromTool[2];
+    ASSERT_EQ(pipe(toTool), 0);
+    ASSERT_EQ(pipe(fromTool), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toTool[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromTool[1], STDOUT_FILENO);
+    for (int fd : {toTool[0], toTool[1], fromTool[0], fromTool[1]}) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
+    std::string tool = BRICKCALC_REPORT_TOOL;
+    std::string option = "--json-lines";
+    char* argv[] = {tool.data(), option.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toTool[0]);
+    close(fromTool[1]);
+
+    // Reads one answer; a tool that keeps it back would leave the read
+    // waiting, which the poll ends after a long grace (never a measure of speed).
+    auto answer = [&]() {
+        std::string line;
+        char c = 0;
+        while (line.empty() || line.back() != '\n') {
+            pollfd p{fromTool[0], POLLIN, 0};
+            if (poll(&p, 1, 60000) != 1 || read(fromTool[0], &c, 1) != 1) {
+                return line + "<no answer>";
+            }
+            line += c;
+        }
+        return line;
+    };
+    std::string sent;
+    for (const std::string& line :
+         {std::string("{}"), JsonLineFor(kArgumentCases[1]), std::string("{\"Edit_x\": 1}")}) {
+        const std::string request = line + "\n";
+        ASSERT_EQ(write(toTool[1], request.data(), request.size()),
+                  static_cast<ssize_t>(request.size()));
+        sent += request;
+        EXPECT_EQ(answer(), Split(Batch(sent)).back() + "\n") << line;
+    }
+    close(toTool[1]);
+    EXPECT_EQ(answer(), "<no answer>");  // the end of the input ends the batch
+    close(fromTool[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
 TEST(ReportJsonLines, AnOutputThatCannotBeWrittenEndsTheBatchWithStatus3) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--json-lines"}, {"--json"}, {}}) {
@@ -617,7 +674,7 @@ TEST(ReportJson, AValueThatIsNotFiniteIsNullWithItsText) {
 TEST(ReportJson, LinesNotMadeOfTheirRowAreWrittenAsTheyStand) {
     TEstimateResult result;
     result.report.lines = {"Периметр \"ограждающих\" конструкций: 30 м", "Площадь стен: 90 м2\\",
-                           "Общий вес: 1\t2 кг", "\x01"};
+                           "Общий вес: 1\t2 кг", "\x01", "\xff"};
     result.report.values = {
         {"perimeter", "Периметр ограждающих конструкций", "30", "м", true, 0},
         {"wall_area", "Площадь стен", "90", "м2", true, 1},
@@ -628,6 +685,7 @@ TEST(ReportJson, LinesNotMadeOfTheirRowAreWrittenAsTheyStand) {
     std::string out;
     AppendResultJson(out, result);
     const Json object = Json::parse(out);
+    result.report.lines.back() = "\xEF\xBF\xBD";  // no UTF-8: replaced, never an exception
     EXPECT_EQ(object["lines"], Json(result.report.lines));
     EXPECT_EQ(object["quantities"][3]["key"], "a \"new\" key");
     EXPECT_EQ(object["quantities"][3]["unit"], "");
