@@ -5,9 +5,9 @@
 #   run_fuzz.sh SOURCE_DIR WORK_DIR SECONDS [TARGET [SEEDS]]
 #
 # TARGET is engine_fuzz (the default), report_arguments_fuzz or
-# report_json_lines_fuzz; its seeds are
-# tests/fuzz/seeds/TARGET unless SEEDS names another folder. New inputs go to
-# WORK_DIR/corpus-TARGET; the seeds in the source tree stay as they are.
+# report_json_lines_fuzz; its seeds are tests/fuzz/seeds/TARGET unless SEEDS
+# names another folder. New inputs go to WORK_DIR/corpus-TARGET; the seeds in
+# the source tree stay as they are.
 # Exits 77 (reported by CTest as skipped) when no clang++ is installed;
 # otherwise with the fuzzer's own status: 0 when nothing was found.
 set -eu
