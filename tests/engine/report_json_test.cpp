@@ -637,6 +637,21 @@ TEST(ReportJsonLines, AnOutputThatCannotBeWrittenEndsTheBatchWithStatus3) {
     }
 }
 
+// A directory as standard input: it opens, but cannot be read.
+TEST(ReportJsonLines, AnInputThatCannotBeReadEndsTheBatchWithStatus3) {
+    const std::string command =
+        std::string("'") + BRICKCALC_REPORT_TOOL + "' --json-lines < / 2>&1; echo \"$?\"";
+    FILE* shell = popen(command.c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    std::string out;
+    char buf[256];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, shell)) > 0;) {
+        out.append(buf, n);
+    }
+    pclose(shell);
+    EXPECT_EQ(out, "brickcalc-report: cannot read standard input\n3\n");
+}
+
 // --- What the engine's quantities could hold but a calculation never gives --
 
 TEST(ReportJson, AValueThatIsNotFiniteIsNullWithItsText) {
