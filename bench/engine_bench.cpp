@@ -1,16 +1,20 @@
 // Engine benchmarks: the estimate alone, the full reports as the calculate
 // command produces them, and the "formatting floor": glibc's exact
 // snprintf("%.17Le") of as many numbers as the 39-line report formats. The
-// full 39-line report is meant to stay within 1.5x of that floor.
+// full 39-line report is meant to stay within 1.5x of that floor. Beside
+// them, one line of the report tool's batch (--json-lines), meant to stay
+// within 1.5x of the 27-line report it answers with.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/estimate.h"
 #include "tests/support/form_values.h"
 #include "tests/support/long_double_oracle.h"
+#include "tools/report_json.h"
 
 namespace {
 
@@ -52,6 +56,46 @@ void BM_Report39(benchmark::State& state) {
     RunReport(state, OpeningsControls(), 39);
 }
 BENCHMARK(BM_Report39);
+
+// One input line of the batch: read, calculated, answered. The lines name
+// controls at their first-display values, so the answer is the 27-line report.
+void RunJsonLine(benchmark::State& state, std::string line) {
+    line += '\n';
+    TJsonLineBatch batch;
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        batch.Feed(line, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    if (batch.Status() != 0 || out.find("\"error\":null}") == std::string::npos ||
+        out.find("\"key\":\"foundation_load\"") == std::string::npos) {
+        state.SkipWithError("unexpected answer");
+    }
+    state.counters["bytes_out"] = static_cast<double>(out.size());
+}
+
+// A line as a script sends it: a few controls.
+void BM_JsonLine27(benchmark::State& state) {
+    RunJsonLine(state, R"({"Edit_b": "7", "Edit_a": "8", "Edit_h": "3", "ComboBox_Brick": 1, )"
+                       R"("CSpinEdit_WindowCount": "0", "CheckBox_WindowS": false})");
+}
+BENCHMARK(BM_JsonLine27);
+
+// Every control named.
+void BM_JsonLineAllControls27(benchmark::State& state) {
+    RunJsonLine(
+        state,
+        R"({"Edit_b":"7","Edit_a":"8","Edit_h":"3","Edit_BrickLong":"250","Edit_BrickWidth":"120",)"
+        R"("Edit_BrickHeight":"65","Edit_BrickWeight":"3.6","Edit_BrickPrice":"0",)"
+        R"("Edit_FrontWidth":"0","Edit_FrontLong":"0","Edit_FrontS":"0","Edit_WindowHeight":"0",)"
+        R"("Edit_WindowWidth":"0","Edit_WindowS":"0","Edit_DoorHeight":"0","Edit_DoorWidth":"0",)"
+        R"("Edit_DoorS":"0","CSpinEdit_FrontCount":"0","CSpinEdit_WindowCount":"0",)"
+        R"("CSpinEdit_DoorCount":"0","CheckBox_FrontS":false,"CheckBox_WindowS":false,)"
+        R"("CheckBox_DoorS":false,"ComboBox_Brick":1,"ComboBox_Window":0,"ComboBox_Door":0,)"
+        R"("ComboBox_WallThickness":0,"ComboBox_SolutionThickness":2,"ComboBox_Masonrymesh":5})");
+}
+BENCHMARK(BM_JsonLineAllControls27);
 
 // The numbers the 39-line report formats, in its order: rounded values as
 // RoundHalfAway gives them, the brick size, thickness, joint and counts as

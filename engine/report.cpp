@@ -1,77 +1,248 @@
 #include "engine/report.h"
 
+#include <cmath>
+
 #include "engine/format.h"
 
 namespace brickcalc {
 namespace {
 
+template <double TBrickEstimate::*field>
+double Computed(const TBrickInput&, const TBrickEstimate& e) {
+    return e.*field;
+}
+template <double TBrickInput::*field>
+double Given(const TBrickInput& in, const TBrickEstimate&) {
+    return in.*field;
+}
+template <std::int32_t TBrickInput::*field>
+double Counted(const TBrickInput& in, const TBrickEstimate&) {
+    return in.*field;
+}
+
+using enum TReportShown;
+using E = TBrickEstimate;
+using I = TBrickInput;
+constexpr std::optional<TAreaStep> kMasonry = std::nullopt;
+
+constexpr TReportRow Line(std::optional<TAreaStep> step, TReportShown shown, std::string_view label,
+                          TReportNumber number, int decimals, std::string_view unit) {
+    return {step, shown, label, {number}, 1, decimals, unit};
+}
+constexpr TReportRow Blank(std::optional<TAreaStep> step, TReportShown shown = Always) {
+    return {step, shown, {}, {}, 0, kAsStored, {}};
+}
+
 // Labels end in ": " and units begin with a blank; nothing is added between.
-void AddLine(TReportSink& out, std::string_view label, Float80 value, std::string_view unit) {
-    std::string line;
-    line.reserve(label.size() + 24 + unit.size());
-    line += label;
-    AppendNumber(line, value);
-    line += unit;
-    out.Add(line);
-}
+// A section's rows: its count and single-piece area (only when counted piece
+// by piece), its total and a blank line.
+constexpr TReportRow kRows[] = {
+    Line(TAreaStep::WallArea, Always,
+         "Периметр ограждающих конструкций: ", {"perimeter", &Computed<&E::Perimeter>}, 2, " м"),
+    Line(TAreaStep::WallArea, Always, "Площадь стен: ", {"wall_area", &Computed<&E::WallArea>}, 2,
+         " м2"),
+    Blank(TAreaStep::WallArea),
 
-// The rounding comes first: if it fails, the line is not added.
-void AddRounded(TReportSink& out, std::string_view label, double value, int decimals,
-                std::string_view unit) {
-    AddLine(out, label, RoundHalfAway(value, decimals), unit);
-}
+    Line(TAreaStep::Gables, GablePieces, "Фронтоны: ", {"gable_count", &Counted<&I::GableCount>},
+         kAsStored, " шт"),
+    Line(TAreaStep::Gables, GablePieces,
+         "Площадь фронтона: ", {"gable_area", &Computed<&E::GableArea>}, 2, " м2"),
+    Line(TAreaStep::Gables, Gables,
+         "Общая площадь фронтонов: ", {"gables_total_area", &Computed<&E::GablesTotal>}, 2, " м2"),
+    Blank(TAreaStep::Gables, Gables),
 
-void AddBlank(TReportSink& out) {
-    out.Add({});
-}
+    Line(TAreaStep::Windows, WindowPieces, "Окна: ", {"window_count", &Counted<&I::WindowCount>},
+         kAsStored, " шт"),
+    Line(TAreaStep::Windows, WindowPieces,
+         "Площадь окна: ", {"window_area", &Computed<&E::WindowArea>}, 2, " м2"),
+    Line(TAreaStep::Windows, Windows,
+         "Общая площадь окон: ", {"windows_total_area", &Computed<&E::WindowsTotal>}, 2, " м2"),
+    Blank(TAreaStep::Windows, Windows),
 
-struct SectionText {
-    std::string_view countLabel;
-    std::string_view areaLabel;
-    std::string_view totalLabel;
+    Line(TAreaStep::Doors, DoorPieces, "Двери: ", {"door_count", &Counted<&I::DoorCount>},
+         kAsStored, " шт"),
+    Line(TAreaStep::Doors, DoorPieces, "Площадь двери: ", {"door_area", &Computed<&E::DoorArea>}, 2,
+         " м2"),
+    Line(TAreaStep::Doors, Doors,
+         "Общая площадь дверей: ", {"doors_total_area", &Computed<&E::DoorsTotal>}, 2, " м2"),
+    Blank(TAreaStep::Doors, Doors),
+
+    Line(TAreaStep::NetWallArea, Always,
+         "Общая площадь стен: ", {"net_wall_area", &Computed<&E::NetWallArea>}, 2, " м2"),
+    Blank(TAreaStep::NetWallArea),
+
+    // The brick's sizes as read, in metres.
+    {kMasonry,
+     Always,
+     "Размер кирпича: ",
+     {{{"brick_length", &Given<&I::BrickLength>},
+       {"brick_width", &Given<&I::BrickWidth>},
+       {"brick_height", &Given<&I::BrickHeight>}}},
+     3,
+     kAsStored,
+     " м"},
+    Line(kMasonry, Always, "Толщина стен: ", {"wall_thickness_bricks", &Given<&I::WallThickness>},
+         kAsStored, " кирп."),
+    Line(kMasonry, Always, "Толщина раствора в кладке: ",
+         {"mortar_thickness", &Given<&I::MortarThickness>}, kAsStored, " м"),
+    Blank(kMasonry),
+    Line(kMasonry, Always, "Общее количество кирпича: ", {"brick_count", &Computed<&E::BrickCount>},
+         0, " шт"),
+    Line(kMasonry, Always, "Общий вес кирпича: ", {"brick_mass", &Computed<&E::BrickMass>}, 3,
+         " кг"),
+    Line(kMasonry, Always, "Общий объем кирпича: ", {"brick_volume", &Computed<&E::BrickVolume>}, 3,
+         " м3"),
+    Line(kMasonry, Always, "Количество кирпичей в 1 м3: ",
+         {"bricks_per_cubic_metre", &Computed<&E::BricksPerCubicMetre>}, 0, " шт"),
+    Line(kMasonry, Always, "Вес 1 м3 кирпича: ",
+         {"brick_mass_per_cubic_metre", &Computed<&E::MassPerCubicMetre>}, 3, " кг"),
+    Line(kMasonry, Always, "Общая цена кирпича: ", {"brick_cost", &Computed<&E::BrickCost>}, 2,
+         " р"),
+    Blank(kMasonry),
+    Line(kMasonry, Always,
+         "Общее количество раствора: ", {"mortar_volume", &Computed<&E::MortarVolume>}, 3, " м3"),
+    Line(kMasonry, Always, "Общий вес раствора: ", {"mortar_mass", &Computed<&E::MortarMass>}, 3,
+         " кг"),
+    Blank(kMasonry),
+    Line(kMasonry, Always, "Общий вес: ", {"total_mass", &Computed<&E::TotalMass>}, 3, " кг"),
+    Blank(kMasonry),
+    Line(kMasonry, Always, "Толщина стены: ", {"wall_thickness_mm", &Computed<&E::WallThicknessMm>},
+         2, " мм"),
+    Line(kMasonry, Always,
+         "Количество рядов с учетом швов: ", {"row_count", &Computed<&E::RowCount>}, 0, " шт"),
+    Line(kMasonry, Always,
+         "Количество кладочной сетки: ", {"mesh_length", &Computed<&E::MeshLength>}, 2, " м"),
+    Line(kMasonry, Always, "Оптимальная высота стен: ",
+         {"optimal_wall_height", &Computed<&E::OptimalHeightMm>}, 0, " мм"),
+    Line(kMasonry, Always, "Нагрузка на фундамент от стен: ",
+         {"foundation_load", &Computed<&E::FoundationLoad>}, 3, " кг/см2"),
+    Blank(kMasonry),
 };
 
-void AddSection(TReportSink& out, const SectionText& text, bool shown, bool pieces,
-                std::int32_t count, double area, double total) {
-    if (!shown) {
+constexpr bool IsSnakeCase(std::string_view key) {
+    if (key.empty() || key.front() == '_' || key.back() == '_') {
+        return false;
+    }
+    for (char c : key) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {
+            return false;
+        }
+    }
+    return key.find("__") == std::string_view::npos;
+}
+
+// What the data forms rely on: a line shows numbers exactly when it has a
+// label, each number has a key of its own and a source, and the label and
+// unit can be cut off the line's text as written.
+constexpr bool RowsAreSound() {
+    for (std::size_t r = 0; r < std::size(kRows); ++r) {
+        const TReportRow& row = kRows[r];
+        if (row.label.empty()) {
+            if (row.count != 0 || !row.unit.empty()) {
+                return false;
+            }
+            continue;
+        }
+        if (row.count < 1 || row.count > row.numbers.size() || !row.label.ends_with(": ") ||
+            row.label.size() < 3 || (!row.unit.empty() && !row.unit.starts_with(' '))) {
+            return false;
+        }
+        for (std::size_t i = 0; i < row.count; ++i) {
+            if (!IsSnakeCase(row.numbers[i].key) || row.numbers[i].value == nullptr) {
+                return false;
+            }
+            for (std::size_t r2 = 0; r2 <= r; ++r2) {
+                const std::size_t last = r2 == r ? i : kRows[r2].count;
+                for (std::size_t j = 0; j < last; ++j) {
+                    if (kRows[r2].numbers[j].key == row.numbers[i].key) {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+static_assert(RowsAreSound(), "every report line with a label needs its own keys");
+
+bool IsShown(TReportShown shown, const TBrickEstimate& e) {
+    switch (shown) {
+        case Always:
+            return true;
+        case Gables:
+            return e.ShowGables;
+        case GablePieces:
+            return e.ShowGablePieces;
+        case Windows:
+            return e.ShowWindows;
+        case WindowPieces:
+            return e.ShowWindowPieces;
+        case Doors:
+            return e.ShowDoors;
+        case DoorPieces:
+            return e.ShowDoorPieces;
+    }
+    return false;
+}
+
+// Every number is rounded and written before the line is added: if a
+// rounding fails, the line is not added.
+void AddRow(const TReportRow& row, const TBrickInput& in, const TBrickEstimate& e,
+            TReportSink& out) {
+    if (row.count == 0) {
+        out.Add({});
         return;
     }
-    if (pieces) {
-        AddLine(out, text.countLabel, count, " шт");
-        AddRounded(out, text.areaLabel, area, 2, " м2");
+    std::string line;
+    line.reserve(row.label.size() + 24 * row.count + row.unit.size());
+    line += row.label;
+    std::array<TReportQuantity, 3> quantities;
+    std::array<std::size_t, 3> starts{};
+    for (std::size_t i = 0; i < row.count; ++i) {
+        if (i > 0) {
+            line += kReportNumberSeparator;
+        }
+        const double stored = row.numbers[i].value(in, e);
+        const Float80 value =
+            row.decimals == kAsStored ? Float80(stored) : RoundHalfAway(stored, row.decimals);
+        starts[i] = line.size();
+        AppendNumber(line, value);
+        quantities[i].finite = IsFinite(value);
     }
-    AddRounded(out, text.totalLabel, total, 2, " м2");
-    AddBlank(out);
+    const std::size_t end = line.size();
+    line += row.unit;
+    const std::string_view text = line;
+    for (std::size_t i = 0; i < row.count; ++i) {
+        // A number ends where the next one's "х" or the unit begins.
+        const std::size_t stop =
+            i + 1 < row.count ? starts[i + 1] - std::string_view("х").size() : end;
+        quantities[i].key = row.numbers[i].key;
+        quantities[i].label = row.label.substr(0, row.label.size() - 2);
+        quantities[i].number = text.substr(starts[i], stop - starts[i]);
+        quantities[i].unit = row.unit.empty() ? row.unit : row.unit.substr(1);
+    }
+    out.AddValues(text, std::span(quantities.data(), row.count));
 }
 
 }  // namespace
 
+void TReportRecord::AddValues(std::string_view line, std::span<const TReportQuantity> numbers) {
+    for (const TReportQuantity& q : numbers) {
+        values.push_back({q.key, q.label, std::string(q.number), q.unit, q.finite, lines.size()});
+    }
+    lines.emplace_back(line);
+}
+
+std::span<const TReportRow> ReportRows() {
+    return kRows;
+}
+
 void AddAreaLines(TAreaStep step, const TBrickInput& in, const TBrickEstimate& e,
                   TReportSink& out) {
-    switch (step) {
-        case TAreaStep::Perimeter:
-            break;
-        case TAreaStep::WallArea:
-            AddRounded(out, "Периметр ограждающих конструкций: ", e.Perimeter, 2, " м");
-            AddRounded(out, "Площадь стен: ", e.WallArea, 2, " м2");
-            AddBlank(out);
-            break;
-        case TAreaStep::Gables:
-            AddSection(out, {"Фронтоны: ", "Площадь фронтона: ", "Общая площадь фронтонов: "},
-                       e.ShowGables, e.ShowGablePieces, in.GableCount, e.GableArea, e.GablesTotal);
-            break;
-        case TAreaStep::Windows:
-            AddSection(out, {"Окна: ", "Площадь окна: ", "Общая площадь окон: "}, e.ShowWindows,
-                       e.ShowWindowPieces, in.WindowCount, e.WindowArea, e.WindowsTotal);
-            break;
-        case TAreaStep::Doors:
-            AddSection(out, {"Двери: ", "Площадь двери: ", "Общая площадь дверей: "}, e.ShowDoors,
-                       e.ShowDoorPieces, in.DoorCount, e.DoorArea, e.DoorsTotal);
-            break;
-        case TAreaStep::NetWallArea:
-            AddRounded(out, "Общая площадь стен: ", e.NetWallArea, 2, " м2");
-            AddBlank(out);
-            break;
+    for (const TReportRow& row : kRows) {
+        if (row.afterStep == step && IsShown(row.shown, e)) {
+            AddRow(row, in, e, out);
+        }
     }
 }
 
@@ -80,38 +251,11 @@ void BuildAreaBlock(const TBrickInput& in, TBrickEstimate& e, TReportSink& out) 
 }
 
 void BuildMasonryBlock(const TBrickInput& in, const TBrickEstimate& e, TReportSink& out) {
-    {
-        // The letter between the sizes is the Cyrillic "х".
-        std::string line = "Размер кирпича: ";
-        AppendNumber(line, in.BrickLength);
-        line += "х";
-        AppendNumber(line, in.BrickWidth);
-        line += "х";
-        AppendNumber(line, in.BrickHeight);
-        line += " м";
-        out.Add(line);
+    for (const TReportRow& row : kRows) {
+        if (!row.afterStep && IsShown(row.shown, e)) {
+            AddRow(row, in, e, out);
+        }
     }
-    AddLine(out, "Толщина стен: ", in.WallThickness, " кирп.");
-    AddLine(out, "Толщина раствора в кладке: ", in.MortarThickness, " м");
-    AddBlank(out);
-    AddRounded(out, "Общее количество кирпича: ", e.BrickCount, 0, " шт");
-    AddRounded(out, "Общий вес кирпича: ", e.BrickMass, 3, " кг");
-    AddRounded(out, "Общий объем кирпича: ", e.BrickVolume, 3, " м3");
-    AddRounded(out, "Количество кирпичей в 1 м3: ", e.BricksPerCubicMetre, 0, " шт");
-    AddRounded(out, "Вес 1 м3 кирпича: ", e.MassPerCubicMetre, 3, " кг");
-    AddRounded(out, "Общая цена кирпича: ", e.BrickCost, 2, " р");
-    AddBlank(out);
-    AddRounded(out, "Общее количество раствора: ", e.MortarVolume, 3, " м3");
-    AddRounded(out, "Общий вес раствора: ", e.MortarMass, 3, " кг");
-    AddBlank(out);
-    AddRounded(out, "Общий вес: ", e.TotalMass, 3, " кг");
-    AddBlank(out);
-    AddRounded(out, "Толщина стены: ", e.WallThicknessMm, 2, " мм");
-    AddRounded(out, "Количество рядов с учетом швов: ", e.RowCount, 0, " шт");
-    AddRounded(out, "Количество кладочной сетки: ", e.MeshLength, 2, " м");
-    AddRounded(out, "Оптимальная высота стен: ", e.OptimalHeightMm, 0, " мм");
-    AddRounded(out, "Нагрузка на фундамент от стен: ", e.FoundationLoad, 3, " кг/см2");
-    AddBlank(out);
 }
 
 TBrickEstimate RunCalculation(const TBrickInput& in, TReportSink& out) {

@@ -7,10 +7,13 @@ set -eu
 
 # Building the window and running it: the compiler and CMake, GNU MPFR (the
 # extended arithmetic off x86), Qt (QtSvg renders the pictures at build time),
-# libcups for printing, and the Tahoma of fonts-wine that the window registers.
+# libcups for printing, and the Tahoma of fonts-wine that the window registers;
+# nlohmann-json3-dev because every configuration of the tree includes the
+# report tool, whose JSON forms use it.
 RUN_PACKAGES="
   cmake ninja-build g++ binutils libmpfr-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libcups2-dev
+  nlohmann-json3-dev
   fonts-wine fontconfig
 "
 # The tests and benchmarks: GoogleTest and Google Benchmark, clang for the

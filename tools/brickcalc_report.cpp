@@ -4,13 +4,22 @@
 //   --> ReadBrickInput --> RunCalculation into a TReportLines
 //   --> the pane's lines on standard output, one per line, UTF-8.
 //
+// With --json the same estimate goes out as one JSON object, and with
+// --json-lines standard input holds one object of control values per line,
+// each answered with such an object (report_json.h).
+//
 // An arithmetic error ends the calculation as in the window: the lines the
 // pane then holds are printed, the error box's text goes to standard error
-// and the exit code is 1. Bad arguments are reported before anything is
-// computed (exit code 2). Nothing here formats a number: every digit comes
-// from the engine, which is the window's own report path.
+// (in the JSON forms, into the object) and the exit code is 1. Bad arguments
+// are reported before anything is computed (exit code 2). Nothing here
+// formats a number: every digit comes from the engine, which is the window's
+// own report path.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -18,12 +27,13 @@
 
 #include "engine/estimate.h"
 #include "tools/report_arguments.h"
+#include "tools/report_json.h"
 
 namespace {
 
-constexpr int kExitArithmetic = 1;
-constexpr int kExitBadArguments = 2;
-constexpr int kExitOutputFailed = 3;
+using brickcalc::kExitArithmetic;
+using brickcalc::kExitBadArguments;
+using brickcalc::kExitOutputFailed;
 
 bool WriteLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
@@ -33,6 +43,94 @@ bool WriteLines(const std::vector<std::string>& lines) {
         }
     }
     return std::fflush(stdout) == 0;
+}
+
+bool Write(std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
+int CannotWrite() {
+    std::fputs("brickcalc-report: cannot write the report\n", stderr);
+    return kExitOutputFailed;
+}
+
+int TextReport(const brickcalc::TReportArguments& parsed) {
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "brickcalc-report: %s\n", parsed.error.c_str());
+        return kExitBadArguments;
+    }
+    brickcalc::TReportLines pane;  // a fresh window's pane: empty
+    int status = 0;
+    std::string error;
+    try {
+        brickcalc::RunCalculation(
+            brickcalc::ReadBrickInput(brickcalc::ControlsFor(parsed.assignments)), pane);
+    } catch (const brickcalc::ArithmeticError& e) {
+        error = brickcalc::ErrorBoxText(e.what());
+        status = kExitArithmetic;
+    }
+    if (!WriteLines(pane.lines)) {
+        return CannotWrite();
+    }
+    if (status != 0) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    return status;
+}
+
+int JsonReport(const brickcalc::TReportArguments& parsed) {
+    std::string out;
+    int status = 0;
+    if (!parsed.error.empty()) {
+        brickcalc::AppendArgumentErrorJson(out, parsed.error);
+        status = kExitBadArguments;
+    } else {
+        brickcalc::TEstimateResult result;
+        brickcalc::RunEstimate(brickcalc::ControlsFor(parsed.assignments), result);
+        brickcalc::AppendResultJson(out, result);
+        status = result.error.empty() ? 0 : kExitArithmetic;
+    }
+    if (!Write(out) || std::fflush(stdout) != 0) {
+        return CannotWrite();
+    }
+    return status;
+}
+
+// Answers are written as they are made and flushed before every read that
+// may wait, so that a program that writes one line and waits for its answer
+// gets it.
+int JsonLines(const brickcalc::TReportArguments& parsed) {
+    if (!parsed.error.empty()) {
+        return JsonReport(parsed);
+    }
+    brickcalc::TJsonLineBatch batch;
+    std::string out;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        if (std::fflush(stdout) != 0) {
+            return CannotWrite();
+        }
+        const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            std::fputs("brickcalc-report: cannot read standard input\n", stderr);
+            return kExitOutputFailed;
+        }
+        out.clear();
+        if (n == 0) {
+            batch.Finish(out);
+        } else {
+            batch.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), out);
+        }
+        if (!Write(out)) {
+            return CannotWrite();
+        }
+        if (n == 0) {
+            return std::fflush(stdout) == 0 ? batch.Status() : CannotWrite();
+        }
+    }
 }
 
 }  // namespace
@@ -49,27 +147,16 @@ int main(int argc, char** argv) {
         const bool written = std::fputs(usage.c_str(), stdout) >= 0;
         return written && std::fflush(stdout) == 0 ? 0 : kExitOutputFailed;
     }
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "brickcalc-report: %s\n", parsed.error.c_str());
-        return kExitBadArguments;
+    switch (parsed.mode) {
+        case brickcalc::TReportMode::Text:
+            return TextReport(parsed);
+        case brickcalc::TReportMode::Json:
+            // A reader that goes away is a write error (exit 3), not a signal.
+            std::signal(SIGPIPE, SIG_IGN);
+            return JsonReport(parsed);
+        case brickcalc::TReportMode::JsonLines:
+            std::signal(SIGPIPE, SIG_IGN);
+            return JsonLines(parsed);
     }
-
-    brickcalc::TReportLines pane;  // a fresh window's pane: empty
-    int status = 0;
-    std::string error;
-    try {
-        brickcalc::RunCalculation(
-            brickcalc::ReadBrickInput(brickcalc::ControlsFor(parsed.assignments)), pane);
-    } catch (const brickcalc::ArithmeticError& e) {
-        error = brickcalc::ErrorBoxText(e.what());
-        status = kExitArithmetic;
-    }
-    if (!WriteLines(pane.lines)) {
-        std::fputs("brickcalc-report: cannot write the report\n", stderr);
-        return kExitOutputFailed;
-    }
-    if (status != 0) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-    }
-    return status;
+    return kExitBadArguments;
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/report.h"
+
 namespace brickcalc {
 namespace {
 
@@ -74,6 +76,42 @@ std::string ParseArgument(std::string_view arg, TReportAssignment& a) {
     return {};
 }
 
+std::optional<TReportMode> ModeOption(std::string_view arg) {
+    if (arg == "--json") {
+        return TReportMode::Json;
+    }
+    if (arg == "--json-lines") {
+        return TReportMode::JsonLines;
+    }
+    return std::nullopt;
+}
+
+// Display width of a UTF-8 text: one column per character.
+std::size_t Columns(std::string_view text) {
+    std::size_t n = 0;
+    for (char c : text) {
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    return n;
+}
+
+void Pad(std::string& out, std::string_view text, std::size_t width) {
+    out += text;
+    out.append(width > Columns(text) ? width - Columns(text) : 1, ' ');
+}
+
+void ListQuantities(std::string& out) {
+    for (const TReportRow& row : ReportRows()) {
+        for (std::size_t i = 0; i < row.count; ++i) {
+            out += "  ";
+            Pad(out, row.numbers[i].key, 28);
+            Pad(out, row.unit.empty() ? "-" : row.unit.substr(1), 8);
+            out += row.label.substr(0, row.label.size() - 2);
+            out += '\n';
+        }
+    }
+}
+
 void ListControls(std::string& out, bool (*listed)(const TInputControl&)) {
     for (const TInputControl& c : FormControls()) {
         if (!listed(c)) {
@@ -98,7 +136,29 @@ TReportArguments ParseReportArguments(std::span<const std::string_view> args) {
             return parsed;
         }
     }
+    // The form of the output first, so that even a bad argument is reported
+    // in the form asked for.
+    bool bothForms = false;
     for (std::string_view arg : args) {
+        const std::optional<TReportMode> mode = ModeOption(arg);
+        if (mode) {
+            bothForms = bothForms || (parsed.mode != TReportMode::Text && parsed.mode != *mode);
+            parsed.mode = *mode;
+        }
+    }
+    if (bothForms) {
+        parsed.error = "--json and --json-lines exclude each other";
+        return parsed;
+    }
+    for (std::string_view arg : args) {
+        if (ModeOption(arg)) {
+            continue;
+        }
+        if (parsed.mode == TReportMode::JsonLines) {
+            parsed.error = "argument \"" + std::string(arg) +
+                           "\": --json-lines reads the controls from standard input only";
+            return parsed;
+        }
         TReportAssignment a;
         parsed.error = ParseArgument(arg, a);
         if (!parsed.error.empty()) {
@@ -132,6 +192,8 @@ TControlValues ControlsFor(std::span<const TReportAssignment> assignments) {
 std::string ReportUsage() {
     std::string u =
         "Usage: brickcalc-report [NAME=TEXT]...\n"
+        "       brickcalc-report --json [NAME=TEXT]...\n"
+        "       brickcalc-report --json-lines\n"
         "\n"
         "Prints the lines that the result pane holds after one click on the\n"
         "calculate button, the controls holding the values given and, for every\n"
@@ -149,10 +211,41 @@ std::string ReportUsage() {
          "A brick, window or door list item fills its dimension edits as picking\n"
          "it does, before any edit given is applied, whatever the order.\n"
          "\n"
+         "--json prints the same estimate as one JSON object on one line:\n"
+         "  {\"lines\":[...],\"quantities\":[{\"key\":...,\"label\":...,\"value\":...,\n"
+         "  \"unit\":...},...],\"error\":null}\n"
+         "\"lines\" are the pane's lines as above, empty ones included;\n"
+         "\"quantities\" are the numbers those lines show, in their order, each\n"
+         "\"value\" a JSON number with exactly the digits of its line (a value\n"
+         "that is not finite would be null, with its text in \"text\");\n"
+         "\"error\" is null or the error message. A bad argument prints\n"
+         "{\"argument_error\":\"...\"}.\n"
+         "\n"
+         "--json-lines reads standard input, one JSON object per line, each\n"
+         "naming controls: edits and count boxes take JSON strings, check boxes\n"
+         "true, false, 0 or 1, lists an item index; every control not named\n"
+         "holds its first-display value. For each line it writes the object of\n"
+         "--json with \"line\", the input line's number, first. A line that is\n"
+         "not a JSON object, names an unknown control or gives a value of the\n"
+         "wrong type gets {\"line\":N,\"argument_error\":\"...\"} and the next\n"
+         "line is read. Blank lines are skipped; a line may hold at most " +
+         std::to_string(kJsonLineLimit) +
+         "\n"
+         "bytes.\n"
+         "\n"
+         "Keys of \"quantities\" (unit, label):\n";
+    ListQuantities(u);
+    u += "\n"
          "Exit status: 0 when the report is complete; 1 when an arithmetic error\n"
          "ends the calculation (the lines computed so far on standard output, the\n"
          "error message on standard error); 2 for a bad argument; 3 when the\n"
-         "report cannot be written.\n";
+         "report cannot be written.\n"
+         "With --json the error message is the object's \"error\" and standard\n"
+         "error stays empty. With --json-lines the status is 0 when every line\n"
+         "got a complete report, else the highest of 1 (an arithmetic error\n"
+         "ended an estimate) and 2 (a line could not be read); 3 when the\n"
+         "output cannot be written or the input read, which ends the batch with\n"
+         "a message on standard error, the only thing ever written there.\n";
     return u;
 }
 

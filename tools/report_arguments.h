@@ -1,6 +1,7 @@
-// The report tool's command line: NAME=TEXT for the form's input controls.
+// The report tool's command line: NAME=TEXT for the form's input controls,
+// and the form of the output.
 //
-//   argv (NAME=TEXT)... --ParseReportArguments--> TReportArguments
+//   argv ([--json | --json-lines] NAME=TEXT...) --ParseReportArguments--> TReportArguments
 //       --ControlsFor--> TControlValues: the first display's values, then the
 //       ticks and list items named (a brick, window or door item also writes
 //       its preset, as picking it does), then the edit and count texts as typed
@@ -9,6 +10,7 @@
 // (engine/form_data.h), so a control added there is an argument here.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,11 +27,20 @@ struct TReportAssignment {
     bool tick = false;
 };
 
+// What the tool writes: the pane's lines, one JSON object, or one JSON object
+// for each line of standard input (report_json.h).
+enum class TReportMode { Text, Json, JsonLines };
+
 struct TReportArguments {
     bool help = false;  // "--help" was given: nothing else counts
+    TReportMode mode = TReportMode::Text;
     std::vector<TReportAssignment> assignments;
     std::string error;  // the first bad argument, in words; empty when all are good
 };
+
+// The longest line that --json-lines reads, in bytes: far more than a line
+// naming every control needs, and a bound on what one line can hold in memory.
+inline constexpr std::size_t kJsonLineLimit = 65536;
 
 TReportArguments ParseReportArguments(std::span<const std::string_view> args);
 

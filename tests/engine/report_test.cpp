@@ -1,10 +1,14 @@
 // The report's lines: the worked reports, the optional sections, and what an
-// arithmetic error leaves in the pane at each point of the calculation.
+// arithmetic error leaves in the pane at each point of the calculation; and
+// beside the lines, the keyed quantities they show.
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
+#include "tests/engine/report_keys.h"
 #include "tests/engine/test_support.h"
 
 namespace brickcalc {
@@ -14,6 +18,40 @@ using testing::Calculate;
 using testing::Controls;
 using testing::Lines;
 using Kind = ArithmeticErrorKind;
+
+std::vector<testing::SeenQuantity> Seen(const TReportRecord& record) {
+    std::vector<testing::SeenQuantity> seen;
+    for (const TReportValue& v : record.values) {
+        seen.push_back({std::string(v.key), std::string(v.label), v.number, std::string(v.unit)});
+    }
+    return seen;
+}
+
+// The lines and quantities one calculation leaves in a record that held
+// `previous` lines (and no quantities).
+TReportRecord Record(const TControlValues& controls, const Lines& previous = {}) {
+    TReportRecord record;
+    record.lines = previous;
+    try {
+        RunCalculation(ReadBrickInput(controls), record);
+    } catch (const ArithmeticError&) {
+    }
+    return record;
+}
+
+// A record's quantities point at their own lines, in order, each line's
+// numbers together.
+void ExpectValuesOnTheirLines(const TReportRecord& record) {
+    for (std::size_t i = 0; i < record.values.size(); ++i) {
+        const TReportValue& v = record.values[i];
+        ASSERT_LT(v.line, record.lines.size()) << v.key;
+        EXPECT_NE(record.lines[v.line].find(v.number), std::string::npos) << v.key;
+        EXPECT_TRUE(v.finite) << v.key;
+        if (i > 0) {
+            EXPECT_LE(record.values[i - 1].line, v.line) << v.key;
+        }
+    }
+}
 
 TEST(Report, DefaultsGiveTheTwentySevenLines) {
     const auto out = Calculate(Controls());
@@ -148,9 +186,82 @@ TEST(Report, EachSectionAddsFourLinesOrTwoWithATotalArea) {
                     }
                 }
                 EXPECT_EQ(out.lines[at], "Общая площадь стен: 90 м2");
+                // The same lines with their quantities, every key where its line is.
+                const TReportRecord record = Record(c);
+                EXPECT_EQ(record.lines, out.lines);
+                EXPECT_EQ(testing::QuantitiesMismatch(record.lines, Seen(record)), "");
+                ExpectValuesOnTheirLines(record);
             }
         }
     }
+}
+
+TEST(ReportQuantities, WorkedReportsShowTheirDigits) {
+    const struct {
+        TControlValues controls;
+        std::size_t count;
+        std::vector<std::pair<const char*, const char*>> some;  // key, number
+    } cases[] = {
+        {Controls(),
+         22,
+         {{"perimeter", "30"},
+          {"brick_length", "0.25"},
+          {"brick_width", "0.12"},
+          {"brick_height", "0.065"},
+          {"brick_mass", "16701.031"},
+          {"foundation_load", "0.556"}}},
+        {Controls(testing::SetOpeningsExample),
+         31,
+         {{"gable_count", "2"},
+          {"window_area", "2.18"},
+          {"doors_total_area", "1.6"},
+          {"net_wall_area", "85.66"},
+          {"total_mass", "19066.856"}}},
+        // Scientific texts stay as the line writes them; the brick count
+        // cannot be rounded, so the report ends after line 20.
+        {Controls([](TControlValues& c) {
+             c.Edit_b = "1e15";
+             c.Edit_a = "0";
+             c.Edit_BrickLong = "0,00005";
+         }),
+         8,
+         {{"wall_area", "6E15"}, {"brick_length", "5E-8"}, {"mortar_thickness", "0.01"}}},
+    };
+    for (const auto& c : cases) {
+        const TReportRecord record = Record(c.controls);
+        EXPECT_EQ(testing::QuantitiesMismatch(record.lines, Seen(record)), "");
+        EXPECT_EQ(record.values.size(), c.count);
+        for (const auto& [key, number] : c.some) {
+            bool found = false;
+            for (const TReportValue& v : record.values) {
+                if (v.key == key) {
+                    EXPECT_EQ(v.number, number) << key;
+                    found = true;
+                }
+            }
+            EXPECT_TRUE(found) << key;
+        }
+    }
+}
+
+TEST(ReportTable, EveryLabelledRowHasKeysOfItsOwn) {
+    std::set<std::string_view> keys;
+    std::size_t numbers = 0;
+    for (const TReportRow& row : ReportRows()) {
+        EXPECT_EQ(row.label.empty(), row.count == 0) << row.label;
+        for (std::size_t i = 0; i < row.count; ++i) {
+            EXPECT_TRUE(keys.insert(row.numbers[i].key).second) << row.numbers[i].key;
+            const std::string label(row.label.substr(0, row.label.size() - 2));
+            const auto known = testing::KeysByLabel().find(label);
+            ASSERT_NE(known, testing::KeysByLabel().end()) << label;
+            ASSERT_EQ(known->second.keys.size(), row.count) << label;
+            EXPECT_EQ(known->second.keys[i], row.numbers[i].key);
+            EXPECT_EQ(" " + known->second.unit, row.unit);
+            ++numbers;
+        }
+    }
+    EXPECT_EQ(numbers, 31u);  // the 39-line report shows every one of them
+    EXPECT_EQ(ReportRows().size(), 39u);
 }
 
 // What the pane holds after the first error, for every point where one can
@@ -375,6 +486,17 @@ TEST_P(ReportErrors, LeaveTheLinesBeforeTheError) {
     EXPECT_EQ(out.lines, c.expected());
     // The next calculation with valid inputs fills the pane anew.
     EXPECT_EQ(Calculate(Controls(), out.lines).lines, testing::DefaultReport());
+}
+
+// The quantities an error leaves are those of the lines it leaves.
+TEST_P(ReportErrors, LeaveTheQuantitiesOfTheLinesBeforeTheError) {
+    const ErrorCase& c = GetParam();
+    const TReportRecord record = Record(Controls(c.set), Previous());
+    EXPECT_EQ(record.lines, c.expected());
+    if (record.lines != Previous()) {
+        EXPECT_EQ(testing::QuantitiesMismatch(record.lines, Seen(record)), "");
+    }
+    ExpectValuesOnTheirLines(record);
 }
 
 // A tiny perimeter under a large net area (a gable given by its total area)

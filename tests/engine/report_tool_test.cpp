@@ -1,94 +1,22 @@
 // brickcalc-report run as a program: what it prints, where, and its exit code.
 // The expected reports come from the engine library, fed with the controls
-// built by hand, and from the worked reports.
+// built by hand, and from the worked reports. Its JSON forms:
+// report_json_test.cpp.
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/engine/test_support.h"
-
-extern char** environ;
+#include "tests/engine/tool_run.h"
 
 namespace brickcalc {
 namespace {
 
 using testing::Lines;
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(int fd) {
-    std::string s;
-    lseek(fd, 0, SEEK_SET);
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) {
-        s.append(buf, static_cast<std::size_t>(n));
-    }
-    return s;
-}
-
-int TempFile() {
-    char name[] = "/tmp/brickcalc-report-test-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0) {
-        unlink(name);
-    }
-    return fd;
-}
-
-// Runs the tool with its output in temporary files, so neither stream can
-// fill a pipe while the other is read.
-ToolRun RunTool(const std::vector<std::string>& args) {
-    ToolRun r;
-    const int out = TempFile();
-    const int err = TempFile();
-    if (out < 0 || err < 0) {
-        ADD_FAILURE() << "no temporary file";
-        return r;
-    }
-    std::vector<char*> argv;
-    std::string tool = BRICKCALC_REPORT_TOOL;
-    argv.push_back(tool.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << tool;
-    } else {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    close(out);
-    close(err);
-    return r;
-}
+using testing::RunTool;
+using testing::ToolRun;
 
 Lines FirstLines(std::size_t n) {
     Lines all = testing::DefaultReport();

@@ -3,7 +3,8 @@
 #
 #   tests/fuzz/campaign.sh SECONDS [TARGET] [WORK_DIR]
 #
-# Runs TARGET (engine_fuzz by default, or report_arguments_fuzz) for SECONDS
+# Runs TARGET (engine_fuzz by default, report_arguments_fuzz or
+# report_json_lines_fuzz) for SECONDS
 # through run_fuzz.sh, keeping what it grows in WORK_DIR (default
 # /tmp/brickcalc-fuzz-campaign), then minimises that corpus together with the
 # seeds into WORK_DIR/minimised-TARGET: the inputs that reach no feature

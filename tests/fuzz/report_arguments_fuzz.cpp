@@ -2,7 +2,7 @@
 //
 // The input, split at NUL bytes, is the tool's argument list. It goes the
 // tool's whole way but the output: parsing (names, "=", list indexes,
-// ticks, --help), the controls the arguments leave, and the calculation. A
+// ticks, --help, --json, --json-lines), the controls the arguments leave, and the calculation. A
 // bad argument must be named and leave nothing to apply; a good list must
 // leave every list index inside its list and every tick as given. The only
 // failure allowed in the calculation is an ArithmeticError.
@@ -45,8 +45,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (parsed.assignments.size() != args.size()) {
+    // Every argument but the output-form options becomes an assignment, and
+    // --json-lines takes none.
+    std::size_t options = 0;
+    for (std::string_view arg : args) {
+        options += arg == "--json" || arg == "--json-lines";
+    }
+    if (parsed.assignments.size() != args.size() - options) {
         Fail("not every argument became an assignment", text);
+    }
+    if ((options == 0) != (parsed.mode == TReportMode::Text)) {
+        Fail("the output form is not as given", text);
+    }
+    if (parsed.mode == TReportMode::JsonLines && !parsed.assignments.empty()) {
+        Fail("--json-lines took control values from the command line", text);
     }
 
     const TControlValues controls = ControlsFor(parsed.assignments);

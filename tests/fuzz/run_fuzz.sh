@@ -4,9 +4,10 @@
 #
 #   run_fuzz.sh SOURCE_DIR WORK_DIR SECONDS [TARGET [SEEDS]]
 #
-# TARGET is engine_fuzz (the default) or report_arguments_fuzz; its seeds are
-# tests/fuzz/seeds/TARGET unless SEEDS names another folder. New inputs go to
-# WORK_DIR/corpus-TARGET; the seeds in the source tree stay as they are.
+# TARGET is engine_fuzz (the default), report_arguments_fuzz or
+# report_json_lines_fuzz; its seeds are tests/fuzz/seeds/TARGET unless SEEDS
+# names another folder. New inputs go to WORK_DIR/corpus-TARGET; the seeds in
+# the source tree stay as they are.
 # BRICKCALC_FUZZ_SOFT_EXTENDED=1 builds the extended type on GNU MPFR, =0 on
 # the x87; unset, the target processor decides.
 # Exits 77 (reported by CTest as skipped) when no clang++ is installed;
@@ -36,6 +37,9 @@ cmake --build "$WORK/build" --parallel 2 --target "$TARGET"
 
 mkdir -p "$WORK/corpus-$TARGET"
 cd "$WORK"
+# libFuzzer's own exit code for a finding is 77, which CTest would report as
+# a skip: a finding must fail the test.
 exec "$WORK/build/$TARGET" -max_total_time="$SECONDS_TO_RUN" -timeout=10 \
+    -error_exitcode=1 -timeout_exitcode=1 \
     -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
     "$WORK/corpus-$TARGET" "$SEEDS"

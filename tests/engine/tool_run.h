@@ -1,0 +1,104 @@
+// Runs brickcalc-report (BRICKCALC_REPORT_TOOL) as a child process: the
+// arguments given, standard input from a text, standard output and error
+// into temporary files (so neither stream can fill a pipe while the other is
+// read), or standard output on /dev/full to see a write fail.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace brickcalc::testing {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadAll(int fd) {
+    std::string s;
+    lseek(fd, 0, SEEK_SET);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) {
+        s.append(buf, static_cast<std::size_t>(n));
+    }
+    return s;
+}
+
+inline int TempFile() {
+    char name[] = "/tmp/brickcalc-report-test-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) {
+        unlink(name);
+    }
+    return fd;
+}
+
+inline bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return lseek(fd, 0, SEEK_SET) == 0;
+}
+
+enum class Output { Captured, DevFull };
+
+inline ToolRun RunTool(const std::vector<std::string>& args, const std::string& input = {},
+                       Output output = Output::Captured) {
+    ToolRun r;
+    const int in = TempFile();
+    const int out = output == Output::DevFull ? open("/dev/full", O_WRONLY) : TempFile();
+    const int err = TempFile();
+    if (in < 0 || out < 0 || err < 0 || !WriteAll(in, input)) {
+        ADD_FAILURE() << "no temporary file";
+        return r;
+    }
+    std::vector<char*> argv;
+    std::string tool = BRICKCALC_REPORT_TOOL;
+    argv.push_back(tool.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        ADD_FAILURE() << "cannot start " << tool;
+    } else {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (output == Output::Captured) {
+        r.out = ReadAll(out);
+    }
+    r.err = ReadAll(err);
+    close(in);
+    close(out);
+    close(err);
+    return r;
+}
+
+}  // namespace brickcalc::testing

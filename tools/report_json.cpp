@@ -1,0 +1,455 @@
+#include "tools/report_json.h"
+
+#include <algorithm>
+#include <bitset>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/estimate.h"
+
+namespace brickcalc {
+namespace {
+
+using Json = nlohmann::json;
+
+// A string as JSON text. Texts that echo the input (argument errors) may hold
+// bytes that are not UTF-8: those become U+FFFD rather than an exception.
+void AppendString(std::string& out, std::string_view text) {
+    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// A text's JSON string without its quotes.
+std::string Escaped(std::string_view text) {
+    std::string quoted;
+    AppendString(quoted, text);
+    return quoted.substr(1, quoted.size() - 2);
+}
+
+// What the report's table lets be escaped once, per key: the fixed parts of
+// the quantity's object (everything before its value and after it), and the
+// fixed parts of its row's line. JSON escaping works character by character,
+// so the string of a line is the escaped label, the numbers (which need no
+// escaping: only digits, ".", "-" and "E"), the escaped separators and the
+// escaped unit, one after the other.
+struct TQuantityText {
+    std::string head;  // {"key":...,"label":...,"value":
+    std::string tail;  // ,"unit":...}
+    const TReportRow* row = nullptr;
+    std::string label;      // the line's label, escaped, without quotes
+    std::string separator;  // between two numbers
+    std::string unit;       // after the last one
+};
+
+const TQuantityText* FindQuantityText(std::string_view key) {
+    static const auto texts = [] {
+        std::unordered_map<std::string_view, TQuantityText> map;
+        for (const TReportRow& row : ReportRows()) {
+            for (std::size_t i = 0; i < row.count; ++i) {
+                TQuantityText t;
+                t.head = "{\"key\":";
+                AppendString(t.head, row.numbers[i].key);
+                t.head += ",\"label\":";
+                AppendString(t.head, row.label.substr(0, row.label.size() - 2));
+                t.head += ",\"value\":";
+                t.tail = ",\"unit\":";
+                AppendString(t.tail, row.unit.empty() ? row.unit : row.unit.substr(1));
+                t.tail += '}';
+                t.row = &row;
+                t.label = Escaped(row.label);
+                t.separator = Escaped(kReportNumberSeparator);
+                t.unit = Escaped(row.unit);
+                map.emplace(row.numbers[i].key, std::move(t));
+            }
+        }
+        return map;
+    }();
+    const auto found = texts.find(key);
+    return found == texts.end() ? nullptr : &found->second;
+}
+
+// FormatNumber's finite texts are JSON numbers as they stand ("-1234.5",
+// "5E-5", "1.23456789012346E17"); anything else is not written as one.
+bool IsNumberText(const TReportValue& v) {
+    const std::string_view n = v.number;
+    return v.finite && !n.empty() && (n.front() == '-' || (n.front() >= '0' && n.front() <= '9')) &&
+           std::all_of(n.begin(), n.end(), [](char c) {
+               return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'E';
+           });
+}
+
+// JSON has no infinity and no NaN: such a value is null, with its text.
+void AppendValue(std::string& out, const TReportValue& v) {
+    if (IsNumberText(v)) {
+        out += v.number;
+    } else {
+        out += "null,\"text\":";
+        AppendString(out, v.number);
+    }
+}
+
+// A quantity that is not in the report's table, written from its own texts.
+void AppendQuantity(std::string& out, const TReportValue& v) {
+    out += "{\"key\":";
+    AppendString(out, v.key);
+    out += ",\"label\":";
+    AppendString(out, v.label);
+    out += ",\"value\":";
+    AppendValue(out, v);
+    out += ",\"unit\":";
+    AppendString(out, v.unit);
+    out += '}';
+}
+
+// Whether `line` is its row's label, the numbers with the separator between
+// them, and the unit: then its string is made of the escaped parts.
+bool IsComposedLine(std::string_view line, const TReportRow& row,
+                    std::span<const TReportValue> numbers) {
+    if (numbers.size() != row.count || !line.starts_with(row.label) || !line.ends_with(row.unit)) {
+        return false;
+    }
+    std::size_t at = row.label.size();
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) {
+            if (line.substr(at, kReportNumberSeparator.size()) != kReportNumberSeparator) {
+                return false;
+            }
+            at += kReportNumberSeparator.size();
+        }
+        if (line.substr(at, numbers[i].number.size()) != numbers[i].number) {
+            return false;
+        }
+        at += numbers[i].number.size();
+    }
+    return at + row.unit.size() == line.size();
+}
+
+void AppendLine(std::string& out, std::string_view line, std::span<const TReportValue> numbers) {
+    if (line.empty()) {
+        static const std::string blank = [] {
+            std::string s;
+            AppendString(s, {});
+            return s;
+        }();
+        out += blank;  // most lines without numbers are blank
+        return;
+    }
+    const TQuantityText* text = numbers.empty() ? nullptr : FindQuantityText(numbers[0].key);
+    if (text == nullptr || !IsComposedLine(line, *text->row, numbers)) {
+        AppendString(out, line);
+        return;
+    }
+    out += '"';
+    out += text->label;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) {
+            out += text->separator;
+        }
+        if (IsNumberText(numbers[i])) {
+            out += numbers[i].number;
+        } else {
+            out += Escaped(numbers[i].number);
+        }
+    }
+    out += text->unit;
+    out += '"';
+}
+
+void AppendLineMember(std::string& out, std::optional<std::size_t> line) {
+    if (line) {
+        out += "\"line\":";
+        out += std::to_string(*line);
+        out += ',';
+    }
+}
+
+// Reads one line's object straight into assignments, with no document in
+// between, and stops at the first thing that does not fit: a value that is
+// not an object, an unknown or repeated name, a value of the wrong type.
+class TControlsReader final : public nlohmann::json_sax<Json> {
+  public:
+    std::vector<TReportAssignment> assignments;
+    std::string error;
+
+    bool null() override { return Other("null"); }
+    bool boolean(bool value) override {
+        if (!AtValue()) {
+            return NotAnObject();
+        }
+        if (control_->kind != TInputKind::Tick) {
+            return WrongType("a boolean");
+        }
+        return Tick(value);
+    }
+    bool number_integer(number_integer_t value) override {
+        if (!AtValue()) {
+            return NotAnObject();
+        }
+        if (control_->kind == TInputKind::List) {
+            return NoSuchItem();  // an integer below 0: the lexer gives 0 and up as unsigned
+        }
+        if (control_->kind == TInputKind::Tick && value == 0) {
+            return Tick(false);  // "-0"
+        }
+        return WrongType("the number " + std::to_string(value));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (!AtValue()) {
+            return NotAnObject();
+        }
+        if (control_->kind == TInputKind::Tick && value <= 1) {
+            return Tick(value == 1);
+        }
+        if (control_->kind == TInputKind::List) {
+            if (value >= control_->items().size()) {
+                return NoSuchItem();
+            }
+            TReportAssignment a;
+            a.control = control_;
+            a.item = static_cast<int>(value);
+            return Assign(std::move(a));
+        }
+        return WrongType("the number " + std::to_string(value));
+    }
+    // Not echoed: the lexer's token has the C locale's decimal point.
+    bool number_float(number_float_t, const string_t&) override {
+        if (!AtValue()) {
+            return NotAnObject();
+        }
+        return WrongType("a number with a fraction or an exponent");
+    }
+    bool string(string_t& value) override {
+        if (!AtValue()) {
+            return NotAnObject();
+        }
+        if (control_->kind != TInputKind::Edit && control_->kind != TInputKind::Count) {
+            return WrongType("a string");
+        }
+        return Assign({.control = control_, .text = std::move(value)});
+    }
+    bool binary(binary_t&) override { return Other("binary data"); }
+    bool start_object(std::size_t) override {
+        if (depth_ == 0) {
+            depth_ = 1;
+            return true;
+        }
+        return Other("an object");
+    }
+    bool key(string_t& name) override {
+        control_ = FindFormControl(name);
+        if (control_ == nullptr) {
+            return Fail("unknown control \"" + name + "\"");
+        }
+        const auto index = static_cast<std::size_t>(control_->id);
+        if (named_.test(index)) {
+            return Fail("control \"" + name + "\" is named twice");
+        }
+        named_.set(index);
+        return true;
+    }
+    bool end_object() override {
+        depth_ = 0;
+        return true;
+    }
+    bool start_array(std::size_t) override { return Other("an array"); }
+    bool end_array() override { return false; }  // never reached: no array is entered
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) override {
+        // "[json.exception.parse_error.101] parse error at ...": the reason without its tag.
+        std::string_view what = e.what();
+        if (what.starts_with('[')) {
+            const std::size_t end = what.find("] ");
+            if (end != std::string_view::npos) {
+                what.remove_prefix(end + 2);
+            }
+        }
+        return Fail("not valid JSON: " + std::string(what));
+    }
+
+  private:
+    bool AtValue() const { return depth_ == 1 && control_ != nullptr; }
+    bool Fail(std::string why) {
+        error = std::move(why);
+        assignments.clear();
+        return false;
+    }
+    bool NotAnObject() { return Fail("the line is not a JSON object"); }
+    bool Other(const char* what) { return AtValue() ? WrongType(what) : NotAnObject(); }
+    bool WrongType(const std::string& given) {
+        const char* wanted = "";
+        switch (control_->kind) {
+            case TInputKind::Edit:
+            case TInputKind::Count:
+                wanted = "a text (a JSON string)";
+                break;
+            case TInputKind::Tick:
+                wanted = "a tick (true, false, 0 or 1)";
+                break;
+            case TInputKind::List:
+                wanted = "an item index (an integer)";
+                break;
+        }
+        return Fail(std::string(control_->name) + " takes " + wanted + ", not " + given);
+    }
+    bool NoSuchItem() {
+        return Fail(std::string(control_->name) + " has no such item (its items are 0 to " +
+                    std::to_string(control_->items().size() - 1) + ")");
+    }
+    bool Tick(bool value) {
+        TReportAssignment a;
+        a.control = control_;
+        a.tick = value;
+        return Assign(std::move(a));
+    }
+    bool Assign(TReportAssignment a) {
+        assignments.push_back(std::move(a));
+        control_ = nullptr;
+        return true;
+    }
+
+    int depth_ = 0;
+    const TInputControl* control_ = nullptr;  // named by the key just read
+    std::bitset<kInputControlCount> named_;
+};
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+}  // namespace
+
+void RunEstimate(const TControlValues& controls, TEstimateResult& result) {
+    result.report.Clear();
+    result.error.clear();
+    try {
+        RunCalculation(ReadBrickInput(controls), result.report);
+    } catch (const ArithmeticError& e) {
+        result.error = ErrorBoxText(e.what());
+    }
+}
+
+TReportArguments ParseJsonControls(std::string_view line) {
+    TControlsReader reader;
+    TReportArguments parsed;
+    try {
+        Json::sax_parse(line.begin(), line.end(), &reader);
+    } catch (const Json::exception& e) {
+        reader.error = std::string("not valid JSON: ") + e.what();
+    }
+    parsed.error = std::move(reader.error);
+    if (parsed.error.empty()) {
+        parsed.assignments = std::move(reader.assignments);
+    }
+    return parsed;
+}
+
+void AppendResultJson(std::string& out, const TEstimateResult& result,
+                      std::optional<std::size_t> line) {
+    out += '{';
+    AppendLineMember(out, line);
+    const std::vector<std::string>& lines = result.report.lines;
+    const std::vector<TReportValue>& values = result.report.values;
+    out += "\"lines\":[";
+    std::size_t next = 0;  // the first value of line i
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        std::size_t end = next;
+        while (end < values.size() && values[end].line == i) {
+            ++end;
+        }
+        AppendLine(out, lines[i], std::span(values).subspan(next, end - next));
+        next = end;
+    }
+    out += "],\"quantities\":[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const TReportValue& v = values[i];
+        if (i > 0) {
+            out += ',';
+        }
+        const TQuantityText* text = FindQuantityText(v.key);
+        if (text == nullptr) {
+            AppendQuantity(out, v);
+            continue;
+        }
+        out += text->head;
+        AppendValue(out, v);
+        out += text->tail;
+    }
+    out += "],\"error\":";
+    if (result.error.empty()) {
+        out += "null";
+    } else {
+        AppendString(out, result.error);
+    }
+    out += "}\n";
+}
+
+void AppendArgumentErrorJson(std::string& out, std::string_view message,
+                             std::optional<std::size_t> line) {
+    out += '{';
+    AppendLineMember(out, line);
+    out += "\"argument_error\":";
+    AppendString(out, message);
+    out += "}\n";
+}
+
+void TJsonLineBatch::Feed(std::string_view bytes, std::string& out) {
+    while (!bytes.empty()) {
+        const std::size_t feed = bytes.find('\n');
+        const std::string_view piece = bytes.substr(0, feed);
+        if (feed != std::string_view::npos && pending_.empty() && !overlong_) {
+            EndLine(piece, out);  // the whole line is at hand: no copy
+        } else {
+            if (!overlong_ && pending_.size() + piece.size() > kJsonLineLimit) {
+                overlong_ = true;
+                std::string().swap(pending_);
+            }
+            if (!overlong_) {
+                pending_ += piece;
+            }
+            if (feed == std::string_view::npos) {
+                return;
+            }
+            EndLine(pending_, out);
+            pending_.clear();
+        }
+        bytes.remove_prefix(feed + 1);
+    }
+}
+
+void TJsonLineBatch::Finish(std::string& out) {
+    if (!pending_.empty() || overlong_) {
+        EndLine(pending_, out);
+        pending_.clear();
+    }
+}
+
+void TJsonLineBatch::EndLine(std::string_view line, std::string& out) {
+    ++lineNumber_;
+    if (overlong_ || line.size() > kJsonLineLimit) {
+        overlong_ = false;
+        AppendArgumentErrorJson(
+            out, "the line is longer than " + std::to_string(kJsonLineLimit) + " bytes",
+            lineNumber_);
+        status_ = std::max(status_, kExitBadArguments);
+        return;
+    }
+    if (IsBlank(line)) {
+        return;
+    }
+    const TReportArguments parsed = ParseJsonControls(line);
+    if (!parsed.error.empty()) {
+        AppendArgumentErrorJson(out, parsed.error, lineNumber_);
+        status_ = std::max(status_, kExitBadArguments);
+        return;
+    }
+    RunEstimate(ControlsFor(parsed.assignments), result_);
+    AppendResultJson(out, result_, lineNumber_);
+    if (!result_.error.empty()) {
+        status_ = std::max(status_, kExitArithmetic);
+    }
+}
+
+}  // namespace brickcalc
