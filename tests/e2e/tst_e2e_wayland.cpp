@@ -449,6 +449,17 @@ bool TestE2eWayland::waitForList(QRect* list, QString* error) {
     });
     if (!shown) {
         *error = QStringLiteral("the list does not open");
+        if (native_) {
+            QStringList shown;
+            for (const TProtocolLog::TPopup& p : log_.popups) {
+                shown << QStringLiteral("surface %1 grab %2 alive %3 configured %4")
+                             .arg(p.surface)
+                             .arg(p.grab)
+                             .arg(p.alive)
+                             .arg(p.configured);
+            }
+            *error += QStringLiteral("; pop-ups: ") + shown.join(QStringLiteral(", "));
+        }
     }
     return shown;
 }

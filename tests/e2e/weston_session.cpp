@@ -14,14 +14,18 @@ using test::SetError;
 namespace {
 
 // Weston as Debian configures it, less the panel (a window it would place
-// below the panel could not fill the output) and the screen lock.
+// below the panel could not fill the output), the screen lock and the
+// on-screen keyboard, which would rise over the lower part of the output
+// whenever a field takes the focus, as on a tablet.
 constexpr char kWestonIni[] =
     "[core]\n"
     "xwayland=true\n"
     "idle-time=0\n"
     "[shell]\n"
     "panel-position=none\n"
-    "locking=false\n";
+    "locking=false\n"
+    "[input-method]\n"
+    "path=\n";
 
 QString ReadFile(const QString& path) {
     QFile file(path);
