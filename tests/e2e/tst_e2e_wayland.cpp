@@ -652,14 +652,11 @@ void TestE2eWayland::useTheWindow() {
                             .arg(hint.height())
                             .arg(target.x())
                             .arg(target.y())));
+    // The hint as it was shown: the click takes it away.
+    TProtocolLog::TPopup shown;
     if (native) {
-        const TProtocolLog::TPopup* shown = log_.hint();
-        QVERIFY(shown != nullptr);
-        QVERIFY2(shown->inputRegionSet, "the hint's surface keeps its whole input region");
-        for (const QRect& r : shown->inputRegion) {
-            QVERIFY2(!r.intersects(QRect(QPoint(), shown->placed.size())),
-                     "the hint's input region covers part of it");
-        }
+        QVERIFY(log_.hint() != nullptr);
+        shown = *log_.hint();
     }
     const qsizetype pressesBefore = log_.presses.size();
     E2E_DO(x_->click(target, E2E_ERR));
@@ -674,6 +671,12 @@ void TestE2eWayland::useTheWindow() {
         const TProtocolLog::TPress press = log_.presses[pressesBefore];
         QVERIFY2(press.hintShown, "the hint had gone before the click");
         QCOMPARE(press.surface, log_.mainSurface);
+        // By the input region it has, which leaves none of its surface.
+        QVERIFY2(shown.inputRegionSet, "the hint's surface keeps its whole input region");
+        for (const QRect& r : shown.inputRegion) {
+            QVERIFY2(!r.intersects(QRect(QPoint(), shown.placed.size())),
+                     "the hint's input region covers part of it");
+        }
     }
 
     // The list of "Кладочная сетка" with the window dragged down: all its items show.
@@ -689,6 +692,19 @@ void TestE2eWayland::useTheWindow() {
     QRect list;
     E2E_DO(waitForList(&list, E2E_ERR));
     QVERIFY2(list.height() >= kMeshItems * 13, qPrintable(QString::number(list.height())));
+    // At its box, as the program sees the box: just below it or just above.
+    const QString where = QStringLiteral("the list at %1,%2 %3x%4, its box at %5,%6 %7x%8")
+                              .arg(list.x())
+                              .arg(list.y())
+                              .arg(list.width())
+                              .arg(list.height())
+                              .arg(mesh.x())
+                              .arg(mesh.y())
+                              .arg(mesh.width())
+                              .arg(mesh.height());
+    QVERIFY2(list.left() == mesh.left() && (qAbs(list.top() - (mesh.bottom() + 1)) <= 1 ||
+                                            qAbs(list.bottom() - mesh.top()) <= 1),
+             qPrintable(where));
     if (native) {
         // The program asks the compositor to flip or slide the list onto
         // the screen; a Wayland client cannot do more, since it is never
@@ -703,23 +719,7 @@ void TestE2eWayland::useTheWindow() {
                   list.y(), list.width(), list.height(), kOutput.width(), kOutput.height());
         }
     } else {
-        QVERIFY2(QRect(QPoint(), kOutput).contains(list),
-                 qPrintable(QStringLiteral("the list at %1,%2 %3x%4")
-                                .arg(list.x())
-                                .arg(list.y())
-                                .arg(list.width())
-                                .arg(list.height())));
-        // Above or below its box; an edge in common is no cover.
-        QVERIFY2(list.bottom() <= mesh.top() || list.top() >= mesh.bottom(),
-                 qPrintable(QStringLiteral("the list at %1,%2 %3x%4 covers its box at %5,%6 %7x%8")
-                                .arg(list.x())
-                                .arg(list.y())
-                                .arg(list.width())
-                                .arg(list.height())
-                                .arg(mesh.x())
-                                .arg(mesh.y())
-                                .arg(mesh.width())
-                                .arg(mesh.height())));
+        QVERIFY2(QRect(QPoint(), kOutput).contains(list), qPrintable(where));
     }
     E2E_DO(x_->key({QStringLiteral("Escape")}, E2E_ERR));
     E2E_DO(waitForNoList(E2E_ERR));
