@@ -14,6 +14,7 @@
 // protocol log (WAYLAND_DEBUG) on Wayland, which also shows which surface
 // took the click and the keys. Nothing waits a fixed time.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -758,9 +759,13 @@ void TestE2eWayland::useTheWindow() {
         return !boxId.isEmpty() && active.trimmed() == boxId;
     };
     QVERIFY2(WaitUntil(boxShown), "no focused error box");
-    E2E_DO(x_->key({QStringLiteral("Return")}, E2E_ERR));
-    // The keys go on once the compositor has given the keyboard back to the window.
     const QString mainId = xMainWindow();
+    QElapsedTimer sinceClose;
+    E2E_DO(x_->key({QStringLiteral("Return")}, E2E_ERR));
+    sinceClose.start();
+    // The keys go on once the compositor has given the keyboard back to the
+    // window: Weston does that only when the box's closing fade is over, and
+    // keys typed before then reach no window at all.
     QVERIFY2(WaitUntil([&] {
                  if (native) {
                      readLog();
@@ -771,6 +776,8 @@ void TestE2eWayland::useTheWindow() {
                  return active.trimmed() == mainId;
              }),
              "the window does not get the keyboard back");
+    qInfo("the keyboard came back to the window %lld ms after the box closed",
+          static_cast<long long>(sinceClose.elapsed()));
     E2E_DO(expectText(QStringLiteral("pane"), partial.lines.join(QLatin1Char('\n')), E2E_ERR));
     E2E_DO(x_->key({QStringLiteral("ctrl+a")}, E2E_ERR));
     E2E_DO(x_->typeText(QStringLiteral("250"), E2E_ERR));
