@@ -110,7 +110,8 @@ namespace {
 // Watches the frames that the window manager puts round the program's
 // windows (StructureNotify on each frame it reparents a window into) and,
 // when one is moved, or a window is reparented, tells the window where its
-// client area now lies on the root window.
+// client area now lies on the root window, unless the toolkit knows it
+// already (a manager that keeps to the ICCCM has told it).
 class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
   public:
     explicit TFramedPlaceTracker(xcb_connection_t* connection) : connection_(connection) {}
@@ -123,9 +124,9 @@ class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
         switch (event->response_type & 0x7f) {
             case XCB_REPARENT_NOTIFY: {
                 const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
-                if (IsOurs(reparent->window)) {
+                if (QWindow* window = Ours(reparent->window)) {
                     Watch(reparent->parent);
-                    Tell(reparent->window);
+                    Tell(window);
                 }
                 break;
             }
@@ -134,11 +135,11 @@ class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
                 // one is a manager's (or ours) about a client.
                 const auto* configure =
                     reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-                if ((event->response_type & 0x80) == 0 && !IsOurs(configure->window)) {
+                if ((event->response_type & 0x80) == 0 && Ours(configure->window) == nullptr) {
                     for (QWindow* window : QGuiApplication::topLevelWindows()) {
-                        const auto id = static_cast<xcb_window_t>(window->winId());
-                        if (window->handle() != nullptr && ParentOf(id) == configure->window) {
-                            Tell(id);
+                        if (window->handle() != nullptr &&
+                            ParentOf(Id(window)) == configure->window) {
+                            Tell(window);
                         }
                     }
                 }
@@ -151,13 +152,17 @@ class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
     }
 
   private:
-    static bool IsOurs(xcb_window_t id) {
+    // Only windows that have their X window already: asking any other for
+    // its id would make one.
+    static xcb_window_t Id(QWindow* window) { return static_cast<xcb_window_t>(window->winId()); }
+
+    static QWindow* Ours(xcb_window_t id) {
         for (QWindow* window : QGuiApplication::topLevelWindows()) {
-            if (window->handle() != nullptr && static_cast<xcb_window_t>(window->winId()) == id) {
-                return true;
+            if (window->handle() != nullptr && Id(window) == id) {
+                return window;
             }
         }
-        return false;
+        return nullptr;
     }
 
     xcb_window_t ParentOf(xcb_window_t id) const {
@@ -176,23 +181,27 @@ class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
         if (frame == XCB_WINDOW_NONE) {
             return;
         }
-        // The frame is the manager's window: adding to the events it reports
-        // to this client leaves the manager's own selection alone.
+        // Event masks are each client's own: the manager's selection on its
+        // frame stays as it is.
         const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection_, frame, XCB_CW_EVENT_MASK, &mask);
     }
 
-    // Where `id`'s client area is on the root window, sent to `id` as the
-    // ICCCM's synthetic ConfigureNotify.
-    void Tell(xcb_window_t id) {
-        xcb_get_geometry_reply_t* geometry =
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, id), nullptr);
-        if (geometry == nullptr) {
+    // Where the window's client area is on the root window, sent to it as
+    // the ICCCM's synthetic ConfigureNotify when the toolkit believes it is
+    // elsewhere. The size sent is the one the toolkit has: only the place
+    // is news, and a resize still on its way must not be undone.
+    void Tell(QWindow* window) {
+        const xcb_window_t id = Id(window);
+        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, id, Root(), 0, 0), nullptr);
+        if (at == nullptr) {
             return;
         }
-        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, id, geometry->root, 0, 0), nullptr);
-        if (at != nullptr) {
+        const qreal ratio = window->devicePixelRatio();
+        const QRect believed(window->geometry().topLeft() * ratio,
+                             window->geometry().size() * ratio);
+        if (believed.topLeft() != QPoint(at->dst_x, at->dst_y)) {
             xcb_configure_notify_event_t notify{};
             notify.response_type = XCB_CONFIGURE_NOTIFY;
             notify.event = id;
@@ -200,16 +209,20 @@ class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
             notify.above_sibling = XCB_WINDOW_NONE;
             notify.x = at->dst_x;
             notify.y = at->dst_y;
-            notify.width = geometry->width;
-            notify.height = geometry->height;
+            notify.width = static_cast<uint16_t>(believed.width());
+            notify.height = static_cast<uint16_t>(believed.height());
             notify.border_width = 0;
             notify.override_redirect = 0;
             xcb_send_event(connection_, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
                            reinterpret_cast<const char*>(&notify));
             xcb_flush(connection_);
-            free(at);
         }
-        free(geometry);
+        free(at);
+    }
+
+    xcb_window_t Root() const {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        return screen != nullptr ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
     }
 
     xcb_connection_t* connection_;
