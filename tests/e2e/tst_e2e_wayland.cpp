@@ -75,22 +75,25 @@ class TProtocolLog {
         bool inputRegionSet = false;
     };
 
-    void feed(const QString& text) {
-        pending_ += text;
+    // Whole lines only: a chunk may end inside a line, or inside a letter.
+    void feed(const QByteArray& bytes) {
+        pending_ += bytes;
         qsizetype end;
-        while ((end = pending_.indexOf(QLatin1Char('\n'))) >= 0) {
-            line(pending_.left(end));
+        while ((end = pending_.indexOf('\n')) >= 0) {
+            line(QString::fromUtf8(pending_.left(end)));
             pending_.remove(0, end + 1);
         }
     }
 
     int mainSurface = 0;
+    QString mainTitle;
     QRect mainGeometry;  // the window's part of its surface
     bool errorBoxShown = false;
     bool errorBoxAlive = false;
     int keyboardSurface = 0;
     int pointerSurface = 0;
     std::optional<QPoint> pointerLocal;  // in the surface's own coordinates
+    bool moveBegun = false;              // the window asked to be moved and lost the pointer
     QList<TPopup> popups;
     // Every button press: the surface that had the pointer and whether a
     // hint was on the screen.
@@ -144,6 +147,8 @@ class TProtocolLog {
             QStringLiteral(R"re(\] wl_pointer@\d+\.enter\(\d+, wl_surface@(\d+))re"));
         static const QRegularExpression pointerMotion(QStringLiteral(
             R"re(\] wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+,|motion\(\d+,) (-?[\d.]+), (-?[\d.]+)\))re"));
+        static const QRegularExpression moveRequest(
+            QStringLiteral(R"re(-> xdg_toplevel@\d+\.move\()re"));
         static const QRegularExpression pointerLeave(
             QStringLiteral(R"re(\] wl_pointer@\d+\.leave\()re"));
         static const QRegularExpression button(
@@ -167,6 +172,7 @@ class TProtocolLog {
             const int surface = xdgSurfaces_.value(toplevelSurface_.value(id(1)));
             if (m.captured(2).contains(QStringLiteral("версия"))) {
                 mainSurface = surface;
+                mainTitle = m.captured(2);
                 mainXdg_ = toplevelSurface_.value(id(1));
             } else if (m.captured(2) == QStringLiteral("brickcalc")) {
                 errorBoxShown = true;
@@ -221,8 +227,11 @@ class TProtocolLog {
             }
         } else if ((m = pointerEnter.match(l)).hasMatch()) {
             pointerSurface = id(1);
+        } else if (moveRequest.match(l).hasMatch()) {
+            moveAsked_ = true;
         } else if (pointerLeave.match(l).hasMatch()) {
             pointerSurface = 0;
+            moveBegun = moveBegun || moveAsked_;
         } else if (button.match(l).hasMatch()) {
             const TPopup* shown = hint();
             presses.append({pointerSurface, shown != nullptr, shown ? shown->surface : 0});
@@ -238,7 +247,7 @@ class TProtocolLog {
         return it == popupIndex_.cend() ? nullptr : &popups[*it];
     }
 
-    QString pending_;
+    QByteArray pending_;
     QHash<int, int> xdgSurfaces_;      // xdg_surface -> wl_surface
     QHash<int, int> toplevelSurface_;  // xdg_toplevel -> xdg_surface
     QHash<int, int> adjustments_;      // xdg_positioner -> constraint adjustment
@@ -246,6 +255,7 @@ class TProtocolLog {
     QHash<int, QList<QRect>> regions_;
     QHash<int, QList<QRect>> inputRegions_;  // wl_surface -> its input region
     int mainXdg_ = 0;
+    bool moveAsked_ = false;
     int errorBox_ = 0;
 };
 
@@ -325,8 +335,8 @@ QString TestE2eWayland::xMainWindow() const {
 
 void TestE2eWayland::readLog() {
     if (output_ != nullptr) {
-        const QString more = QString::fromUtf8(output_->readAll());
-        rawLog_ += more;
+        const QByteArray more = output_->readAll();
+        rawLog_ += QString::fromUtf8(more);
         log_.feed(more);
     }
 }
@@ -485,16 +495,25 @@ bool TestE2eWayland::pointerTool(const QStringList& args, QString* error) {
 }
 
 bool TestE2eWayland::findNativeWindow(QPoint over, QString* error) {
-    // Two motions the surface is told of, one pixel apart, so that the
-    // second is known to be the pointer's last.
-    QPoint seen[2];
-    for (int i = 0; i < 2; ++i) {
+    // The pointer goes back and forth by one pixel until two motions in a
+    // row are reported one pixel apart: a report that comes late (the
+    // surface entered at the end of a move, say) cannot pass for the last.
+    // It starts three pixels aside, so that the first of them is a motion
+    // wherever the pointer rested.
+    if (!pointerTool(
+            {QStringLiteral("mousemove"), QString::number(over.x() + 3), QString::number(over.y())},
+            error)) {
+        return false;
+    }
+    std::optional<QPoint> previous;
+    int previousOffset = 0;
+    for (int round = 0; round < 20; ++round) {
+        const int offset = 1 - round % 2;
         readLog();
         log_.pointerLocal.reset();
-        const QPoint to = over + QPoint(1 - i, 0);
-        if (!pointerTool(
-                {QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())},
-                error)) {
+        if (!pointerTool({QStringLiteral("mousemove"), QString::number(over.x() + offset),
+                          QString::number(over.y())},
+                         error)) {
             return false;
         }
         if (!WaitUntil([&] {
@@ -504,14 +523,16 @@ bool TestE2eWayland::findNativeWindow(QPoint over, QString* error) {
             *error = QStringLiteral("the window is not told of the pointer");
             return false;
         }
-        seen[i] = *log_.pointerLocal;
+        const QPoint local = *log_.pointerLocal;
+        if (previous && local - *previous == QPoint(offset - previousOffset, 0)) {
+            windowAt_ = over + QPoint(offset, 0) - local;
+            return true;
+        }
+        previous = local;
+        previousOffset = offset;
     }
-    if (seen[1] != seen[0] - QPoint(1, 0)) {
-        *error = QStringLiteral("the pointer's motions do not add up");
-        return false;
-    }
-    windowAt_ = over - seen[1];
-    return true;
+    *error = QStringLiteral("the pointer's motions do not add up");
+    return false;
 }
 
 bool TestE2eWayland::dragDown(const QRect& client, int by, QString* error) {
@@ -527,9 +548,10 @@ bool TestE2eWayland::dragDown(const QRect& client, int by, QString* error) {
     // does the pointer go on.
     bool moving = false;
     if (native_) {
+        // The window loses the pointer when the compositor's move begins.
         moving = WaitUntil([&] {
             readLog();
-            return rawLog_.contains(QStringLiteral(".move(wl_seat@"));
+            return log_.moveBegun;
         });
     } else {
         QRect now;
@@ -633,8 +655,18 @@ void TestE2eWayland::useTheWindow() {
         readLog();
         QVERIFY2(!rawLog_.contains(QStringLiteral("xdg_toplevel")), "a Wayland toplevel");
     }
+    const QString caption =
+        ExpectedCaption(QStringLiteral(BRICKCALC_E2E_SITE), QStringLiteral(BRICKCALC_E2E_VERSION));
+    if (native) {
+        QCOMPARE(log_.mainTitle, caption);
+    } else {
+        QString name;
+        E2E_DO(xTool({QStringLiteral("getwindowname"), xMainWindow()}, &name, E2E_ERR));
+        QCOMPARE(name.trimmed(), caption);
+    }
     QRect client;
     E2E_DO(locateClient(&client, E2E_ERR));
+    // Only the layout table's places are asked of the driver: no X window.
     TFormDriver form(*x_, QString());
     auto at = [&](const char* name, QPoint offset = {}) {
         return client.topLeft() + form.controlRect(QString::fromLatin1(name)).center() + offset;
