@@ -618,7 +618,9 @@ void TestE2eWayland::useTheWindow() {
     bus_ = std::make_unique<TDesktopBus>();
     QProcessEnvironment base = x_->environment();
     base.insert(QStringLiteral("XDG_RUNTIME_DIR"), weston_->runtimeDir());
-    E2E_DO(bus_->start(base, E2E_ERR));
+    if (!bus_->start(base, &why)) {
+        QSKIP(qPrintable(NoWayland(QStringLiteral("no AT-SPI bus to read the window: ") + why)));
+    }
     busEnv_ = bus_->environment(base);
 
     QProcessEnvironment env = bus_->environment(ProgramEnvironment(*x_));
