@@ -259,8 +259,10 @@ class TProtocolLog {
     int errorBox_ = 0;
 };
 
-constexpr int kFlipY = 8;
+// xdg_positioner's constraint adjustments.
 constexpr int kSlideY = 2;
+constexpr int kFlipY = 8;
+constexpr int kAllAdjustments = 1 | kSlideY | 4 | kFlipY;  // slide and flip, x and y
 
 }  // namespace
 
@@ -706,6 +708,8 @@ void TestE2eWayland::useTheWindow() {
         const TProtocolLog::TPress press = log_.presses[pressesBefore];
         QVERIFY2(press.hintShown, "the hint had gone before the click");
         QCOMPARE(press.surface, log_.mainSurface);
+        // It too asks to be flipped or slid onto the screen, both ways.
+        QCOMPARE(shown.adjustment & kAllAdjustments, kAllAdjustments);
         // By the input region it has, which leaves none of its surface.
         QVERIFY2(shown.inputRegionSet, "the hint's surface keeps its whole input region");
         for (const QRect& r : shown.inputRegion) {
