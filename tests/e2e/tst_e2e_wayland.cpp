@@ -36,14 +36,16 @@ namespace {
 
 const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kProbe = QStringLiteral(BRICKCALC_E2E_ATSPI_PROBE);
-// As large as the program's window with Qt's own Wayland decoration, so
-// that Weston puts the window at the output's corner, where the checks know
-// it is: a Wayland client is never told where it is.
+// As large as the program's window with Qt's own Wayland decoration: Weston
+// puts a window that fills the output at its corner, and a smaller one at a
+// place of its own choosing. (Where the window is, is measured all the same:
+// a Wayland client is never told it.)
 const QSize kOutput(834, 570);
 // How far the title bar is dragged: "Кладочная сетка" then lies so near the
 // bottom that its list does not fit below it.
 constexpr int kDrag = 150;
-constexpr int kMeshItems = 6;
+const int kMeshItems = static_cast<int>(MasonryMeshItems().size());
+constexpr int kItemHeight = 13;  // of the list's items
 
 QString NoWayland(const QString& why) {
     return QStringLiteral("no Wayland compositor, Wayland checks not run: ") + why;
@@ -725,12 +727,12 @@ void TestE2eWayland::useTheWindow() {
     QCOMPARE(client.topLeft(), before.topLeft() + QPoint(0, kDrag));
     const QRect mesh =
         form.controlRect(QStringLiteral("ComboBox_Masonrymesh")).translated(client.topLeft());
-    QVERIFY2(mesh.bottom() + kMeshItems * 13 > kOutput.height(),
+    QVERIFY2(mesh.bottom() + kMeshItems * kItemHeight > kOutput.height(),
              "the list would fit below its box");
     E2E_DO(x_->click(mesh.center() + QPoint(0, -3), E2E_ERR));
     QRect list;
     E2E_DO(waitForList(&list, E2E_ERR));
-    QVERIFY2(list.height() >= kMeshItems * 13, qPrintable(QString::number(list.height())));
+    QVERIFY2(list.height() >= kMeshItems * kItemHeight, qPrintable(QString::number(list.height())));
     // At its box, as the program sees the box: just below it or just above.
     const QString where = QStringLiteral("the list at %1,%2 %3x%4, its box at %5,%6 %7x%8")
                               .arg(list.x())
