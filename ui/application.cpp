@@ -149,8 +149,8 @@ int RunBrickCalc(const char* programName) {
     // the screen, and its lists and hints are kept on the screen, since the
     // program knows where its window is. A Wayland client is never told its
     // place, so none of that can hold there.
-    if (const char* platform =
-            ChoosePlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"))) {
+    const char* platform = ChoosePlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"));
+    if (platform != nullptr) {
         qputenv("QT_QPA_PLATFORM", platform);
     }
     // Qt sees the program name and nothing else: no argument can change what
@@ -159,6 +159,11 @@ int RunBrickCalc(const char* programName) {
     char* argv[] = {programName != nullptr ? const_cast<char*>(programName) : name, nullptr};
     int argc = 1;
     QApplication qt(argc, argv);
+    // The choice is the window's alone: the browser that the site link
+    // starts inherits the environment the user gave the program.
+    if (platform != nullptr) {
+        qunsetenv("QT_QPA_PLATFORM");
+    }
     const auto framedPlaces = TrackFramedPlaces();
     TApplication application;
     try {
