@@ -121,6 +121,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's face, which the program finds where fonts-wine puts it, and
 # libcups, which it loads when it first prints: no linker records that need.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, libcups2")
+# Qt's Wayland platform, a plugin that Qt loads by name: without it the
+# window cannot open on a desktop that offers Wayland alone.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # CPack writes the summary above this as the synopsis line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A desktop estimator (all its texts are Russian) for the outer walls of a

@@ -9,18 +9,21 @@ set -eu
 # extended arithmetic off x86), Qt (QtSvg renders the pictures at build time),
 # libcups for printing, and the Tahoma of fonts-wine that the window registers;
 # nlohmann-json3-dev because every configuration of the tree includes the
-# report tool, whose JSON forms use it.
+# report tool, whose JSON forms use it; libxcb for the window's place under
+# window managers that do not report it, and Qt's Wayland platform for a
+# desktop that offers no X11.
 RUN_PACKAGES="
-  cmake ninja-build g++ binutils libmpfr-dev
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libcups2-dev
-  nlohmann-json3-dev
+  cmake ninja-build g++ binutils pkg-config libmpfr-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libcups2-dev libxcb1-dev
+  qt6-wayland nlohmann-json3-dev
   fonts-wine fontconfig
 "
 # The tests and benchmarks: GoogleTest and Google Benchmark, clang for the
 # sanitizer and fuzz trees, the Russian locale, an X server with a window
 # manager and the tools that drive it, the accessibility bus and the Orca
 # screen reader with speech-dispatcher, a private CUPS scheduler with its
-# filters and PDF readers, timing tools, and the Debian package tools.
+# filters and PDF readers, timing tools, the Debian package tools, and Weston
+# with XWayland for the Wayland desktop.
 TEST_PACKAGES="
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
@@ -30,6 +33,7 @@ TEST_PACKAGES="
   cups cups-client cups-ipp-utils cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   hyperfine time
   file dpkg-dev lintian appstream desktop-file-utils
+  weston xwayland
 "
 
 case "${1:-test}" in

@@ -1,6 +1,8 @@
 // The application object and the program's start-up.
 //
-// `RunBrickCalc` is the whole life of the process: it makes the Qt application
+// `RunBrickCalc` is the whole life of the process: it picks the window
+// platform (`ChoosePlatform`: X11 where the desktop offers it, Wayland where it
+// offers nothing else, whatever QT_QPA_PLATFORM asks for), makes the Qt application
 // from the program name alone (no argument reaches Qt), builds the one window
 // `TFormCalc` (whose look and creation handler come with its construction),
 // runs the event loop until the window is closed and returns 0 whatever
@@ -57,6 +59,12 @@ QFont ControlFont();
 QFont PaneFont();
 // The pane's font for printing: Tahoma 12 pt.
 QFont PanePrintFont();
+
+// The window platform the program asks Qt for, given the environment's
+// QT_QPA_PLATFORM and DISPLAY: null to leave Qt's own choice alone (the
+// user's request, or a desktop without X11, where Qt goes to Wayland), and
+// X11 first, Wayland after, when an X display is offered.
+const char* ChoosePlatform(const char* requested, const char* x11Display);
 
 // The program: returns 0 whenever it returns.
 int RunBrickCalc(const char* programName);

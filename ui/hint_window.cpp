@@ -7,6 +7,7 @@
 #include <QStyleOption>
 #include <QStylePainter>
 #include <QToolTip>
+#include <QWindow>
 #include <algorithm>
 
 namespace brickcalc {
@@ -25,6 +26,21 @@ QScreen* ScreenFor(const QPoint& pointer, const QWidget* control) {
     }
     QScreen* exact = guess->virtualSiblingAt(pointer);
     return exact != nullptr ? exact : guess;
+}
+
+// Qt's Wayland layer of Qt 6.4 gives a window flagged transparent for input
+// no input region, so the compositor hands the hint every click over it. A
+// window's mask is its input region there (and nothing else: the surface is
+// drawn whole), and an input region that lies wholly outside the surface
+// leaves none of it to take input. The X11 layer would cut the window's
+// shape to the mask instead, and it needs none: the flag works there.
+bool MaskIsInputRegion() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+const QRegion& NoInput() {
+    static const QRegion outside(-1, -1, 1, 1);
+    return outside;
 }
 
 }  // namespace
@@ -52,6 +68,12 @@ THintWindow::THintWindow()
     // A hint is text as it stands: a "<" in it is a "<", and "\n" breaks the line.
     setTextFormat(Qt::PlainText);
     setWindowOpacity(style()->styleHint(QStyle::SH_ToolTipLabel_Opacity, nullptr, this) / 255.0);
+    if (MaskIsInputRegion()) {
+        // The window's handle keeps the mask across hidings, and the Wayland
+        // layer sets it again on every new surface, that is, at every showing.
+        winId();
+        windowHandle()->setMask(NoInput());
+    }
 }
 
 void THintWindow::showFor(const QPoint& pointer, const QString& text, QWidget* control) {
@@ -116,11 +138,13 @@ void THintWindow::paintEvent(QPaintEvent* event) {
 }
 
 void THintWindow::resizeEvent(QResizeEvent* event) {
-    // Styles with rounded tool tips cut the window to their shape.
+    // Styles with rounded tool tips cut the window to their shape; on Wayland
+    // the mask keeps the hint out of the input instead.
     QStyleHintReturnMask shape;
     QStyleOption option;
     option.initFrom(this);
-    if (style()->styleHint(QStyle::SH_ToolTip_Mask, &option, this, &shape)) {
+    if (!MaskIsInputRegion() &&
+        style()->styleHint(QStyle::SH_ToolTip_Mask, &option, this, &shape)) {
         setMask(shape.region);
     }
     QLabel::resizeEvent(event);

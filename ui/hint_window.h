@@ -6,7 +6,8 @@
 // a window for output only: the window system passes every click and every
 // pointer movement through it to whatever lies beneath, and it never takes
 // the focus. A hint that covers a control therefore never swallows the click
-// meant for that control.
+// meant for that control. On X11 the window's input flag does that; on
+// Wayland the window's mask does, as an input region with nothing in it.
 //
 // Data flow: the hint controller calls `showFor` with the pointer's place,
 // the text and the control; the window sizes itself to the text, places itself

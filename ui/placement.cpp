@@ -1,11 +1,16 @@
 #include "ui/placement.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include <xcb/xcb.h>
 
 namespace brickcalc {
 
@@ -98,6 +103,141 @@ void OpenAt(QWidget* window, const QPoint& framePosition) {
     const QScreen* screen = ScreenOf(estimate, window);
     window->move(screen != nullptr ? FitFrame(estimate, AreaOf(screen)) : framePosition);
     new TFirstExposeFit(window);
+}
+
+namespace {
+
+// Watches the frames that the window manager puts round the program's
+// windows (StructureNotify on each frame it reparents a window into) and,
+// when one is moved, or a window is reparented, tells the window where its
+// client area now lies on the root window, unless the toolkit knows it
+// already (a manager that keeps to the ICCCM has told it).
+class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
+  public:
+    explicit TFramedPlaceTracker(xcb_connection_t* connection) : connection_(connection) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+            case XCB_REPARENT_NOTIFY: {
+                const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+                if (QWindow* window = Ours(reparent->window)) {
+                    Watch(reparent->parent);
+                    Tell(window);
+                }
+                break;
+            }
+            case XCB_CONFIGURE_NOTIFY: {
+                // Only the server's own report of a frame's move: a synthetic
+                // one is a manager's (or ours) about a client.
+                const auto* configure =
+                    reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+                if ((event->response_type & 0x80) == 0 && Ours(configure->window) == nullptr) {
+                    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+                        if (window->handle() != nullptr &&
+                            ParentOf(Id(window)) == configure->window) {
+                            Tell(window);
+                        }
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    // Only windows that have their X window already: asking any other for
+    // its id would make one.
+    static xcb_window_t Id(QWindow* window) { return static_cast<xcb_window_t>(window->winId()); }
+
+    static QWindow* Ours(xcb_window_t id) {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->handle() != nullptr && Id(window) == id) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+
+    xcb_window_t ParentOf(xcb_window_t id) const {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, id), nullptr);
+        if (tree == nullptr) {
+            return XCB_WINDOW_NONE;
+        }
+        const xcb_window_t parent =
+            tree->parent == tree->root ? xcb_window_t{XCB_WINDOW_NONE} : tree->parent;
+        free(tree);
+        return parent;
+    }
+
+    void Watch(xcb_window_t frame) {
+        if (frame == XCB_WINDOW_NONE) {
+            return;
+        }
+        // Event masks are each client's own: the manager's selection on its
+        // frame stays as it is.
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, frame, XCB_CW_EVENT_MASK, &mask);
+    }
+
+    // Where the window's client area is on the root window, sent to it as
+    // the ICCCM's synthetic ConfigureNotify when the toolkit believes it is
+    // elsewhere. The size sent is the one the toolkit has: only the place
+    // is news, and a resize still on its way must not be undone.
+    void Tell(QWindow* window) {
+        const xcb_window_t id = Id(window);
+        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, id, Root(), 0, 0), nullptr);
+        if (at == nullptr) {
+            return;
+        }
+        const qreal ratio = window->devicePixelRatio();
+        const QRect believed(window->geometry().topLeft() * ratio,
+                             window->geometry().size() * ratio);
+        if (believed.topLeft() != QPoint(at->dst_x, at->dst_y)) {
+            xcb_configure_notify_event_t notify{};
+            notify.response_type = XCB_CONFIGURE_NOTIFY;
+            notify.event = id;
+            notify.window = id;
+            notify.above_sibling = XCB_WINDOW_NONE;
+            notify.x = at->dst_x;
+            notify.y = at->dst_y;
+            notify.width = static_cast<uint16_t>(believed.width());
+            notify.height = static_cast<uint16_t>(believed.height());
+            notify.border_width = 0;
+            notify.override_redirect = 0;
+            xcb_send_event(connection_, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&notify));
+            xcb_flush(connection_);
+        }
+        free(at);
+    }
+
+    xcb_window_t Root() const {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        return screen != nullptr ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
+    }
+
+    xcb_connection_t* connection_;
+};
+
+}  // namespace
+
+std::unique_ptr<QAbstractNativeEventFilter> TrackFramedPlaces() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return nullptr;
+    }
+    auto tracker = std::make_unique<TFramedPlaceTracker>(x11->connection());
+    QCoreApplication::instance()->installNativeEventFilter(tracker.get());
+    return tracker;
 }
 
 }  // namespace brickcalc

@@ -13,10 +13,21 @@
 // the window, and watches for the first exposure; by then the frame is known
 // (_NET_FRAME_EXTENTS on X11) and the window is fitted again with it. After
 // that the window is the user's to move.
+//
+// On X11 the toolkit learns where a framed window is from the window
+// manager's synthetic ConfigureNotify, which the ICCCM asks for whenever the
+// manager moves a frame. Weston's XWayland manager sends none, so without
+// `TrackFramedPlaces` the toolkit would go on taking the client's corner for
+// the frame's and open lists and hints a title bar too high, and, after a
+// move, where the window used to be. The tracker watches each frame itself,
+// asks the X server where the client really is and tells the toolkit as a
+// manager would, with the same synthetic event.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QPoint>
 #include <QRect>
+#include <memory>
 
 class QWidget;
 
@@ -31,5 +42,11 @@ QPoint FitFrame(const QRect& frame, const QRect& area);
 // `framePosition`, or as near it as keeps the frame inside its screen's
 // available area; `window` has its size already.
 void OpenAt(QWidget* window, const QPoint& framePosition);
+
+// On the X11 platform, keeps the toolkit's idea of where each top-level
+// window is in step with the X server whatever the window manager tells it,
+// for as long as the result lives (it must go before the application);
+// elsewhere does nothing and gives null.
+std::unique_ptr<QAbstractNativeEventFilter> TrackFramedPlaces();
 
 }  // namespace brickcalc

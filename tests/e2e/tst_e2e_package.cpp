@@ -146,13 +146,15 @@ void TestE2ePackage::controlFieldsAndDependencies() {
             return d == package || d.startsWith(package + QStringLiteral(" ("));
         });
     };
-    for (const QString& package :
-         {QStringLiteral("fonts-wine"), QStringLiteral("libc6"), QStringLiteral("libstdc++6"),
-          QStringLiteral("libqt6core6"), QStringLiteral("libqt6gui6"),
-          QStringLiteral("libqt6widgets6"), QStringLiteral("libcups2")}) {
+    for (const QString& package : {QStringLiteral("fonts-wine"), QStringLiteral("libc6"),
+                                   QStringLiteral("libstdc++6"), QStringLiteral("libqt6core6"),
+                                   QStringLiteral("libqt6gui6"), QStringLiteral("libqt6widgets6"),
+                                   QStringLiteral("libcups2"), QStringLiteral("libxcb1")}) {
         QVERIFY2(depends_on(package), qPrintable(package + QStringLiteral(" not in ") +
                                                  depends.join(QStringLiteral(", "))));
     }
+    // Qt's Wayland platform, for a desktop without X11.
+    QCOMPARE(field(QStringLiteral("Recommends")), QStringLiteral("qt6-wayland"));
 }
 
 void TestE2ePackage::holdsExactlyItsFiles() {

@@ -1,0 +1,845 @@
+// The program on a Wayland desktop: Weston nested in the checks' Xvfb, the
+// program started as a user's desktop starts it, with no platform named:
+// once with WAYLAND_DISPLAY alone (a desktop without X11: the program is a
+// native Wayland client) and once with XWayland's DISPLAY beside it (GNOME,
+// Plasma: the program goes through XWayland).
+//
+// Each row rests the pointer on "Ширина строения" until its hint shows over
+// "Высота конструкции по углам", clicks that field while the hint is shown
+// and types, opens "Кладочная сетка" with the window dragged down until the
+// list is near the bottom of the screen, calculates, lets the error box
+// come and go with Enter and types again, and closes the window. What the
+// controls hold is read over AT-SPI. Where the hint and the list are is read
+// from the X server through XWayland, and from the program's own Wayland
+// protocol log (WAYLAND_DEBUG) on Wayland, which also shows which surface
+// took the click and the keys. Nothing waits a fixed time.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <optional>
+
+#include "engine/form_data.h"
+#include "tests/a11y/expected.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/form_driver.h"
+#include "tests/e2e/weston_session.h"
+#include "tests/support/tools.h"
+
+using namespace brickcalc;
+using namespace brickcalc::e2e;
+
+namespace {
+
+const QString kPython = QStringLiteral("/usr/bin/python3");
+const QString kProbe = QStringLiteral(BRICKCALC_E2E_ATSPI_PROBE);
+// As large as the program's window with Qt's own Wayland decoration: Weston
+// puts a window that fills the output at its corner, and a smaller one at a
+// place of its own choosing. (Where the window is, is measured all the same:
+// a Wayland client is never told it.)
+const QSize kOutput(834, 570);
+// How far the title bar is dragged: "Кладочная сетка" then lies so near the
+// bottom that its list does not fit below it.
+constexpr int kDrag = 150;
+const int kMeshItems = static_cast<int>(MasonryMeshItems().size());
+constexpr int kItemHeight = 13;  // of the list's items
+
+QString NoWayland(const QString& why) {
+    return QStringLiteral("no Wayland compositor, Wayland checks not run: ") + why;
+}
+
+QString NameOf(const char* control) {
+    for (const TControlRow& row : FormLayout()) {
+        if (row.name == control) {
+            return a11y::ExpectedName(row);
+        }
+    }
+    qFatal("no control %s", control);
+}
+
+// The program's Wayland requests and events as WAYLAND_DEBUG writes them,
+// read line by line: its toplevels, its pop-ups and where the compositor
+// put them, the input region of each surface, and which surface has the
+// pointer and the keyboard.
+class TProtocolLog {
+  public:
+    struct TPopup {
+        int surface = 0;
+        bool grab = false;  // a list; a hint takes no grab
+        bool alive = true;
+        bool configured = false;
+        QRect placed;  // relative to the parent surface
+        int adjustment = 0;
+        QList<QRect> inputRegion;  // empty list: the whole surface
+        bool inputRegionSet = false;
+    };
+
+    // Whole lines only: a chunk may end inside a line, or inside a letter.
+    void feed(const QByteArray& bytes) {
+        pending_ += bytes;
+        qsizetype end;
+        while ((end = pending_.indexOf('\n')) >= 0) {
+            line(QString::fromUtf8(pending_.left(end)));
+            pending_.remove(0, end + 1);
+        }
+    }
+
+    int mainSurface = 0;
+    QString mainTitle;
+    QRect mainGeometry;  // the window's part of its surface
+    bool errorBoxShown = false;
+    bool errorBoxAlive = false;
+    int keyboardSurface = 0;
+    int pointerSurface = 0;
+    std::optional<QPoint> pointerLocal;  // in the surface's own coordinates
+    bool moveBegun = false;              // the window asked to be moved and lost the pointer
+    QList<TPopup> popups;
+    // Every button press: the surface that had the pointer and whether a
+    // hint was on the screen.
+    struct TPress {
+        int surface;
+        bool hintShown;
+        int hintSurface;
+    };
+    QList<TPress> presses;
+
+    const TPopup* hint() const { return last(false); }
+    const TPopup* list() const { return last(true); }
+
+  private:
+    const TPopup* last(bool grab) const {
+        for (qsizetype i = popups.size() - 1; i >= 0; --i) {
+            if (popups[i].grab == grab && popups[i].alive && popups[i].configured) {
+                return &popups[i];
+            }
+        }
+        return nullptr;
+    }
+
+    void line(const QString& l) {
+        static const QRegularExpression getXdg(QStringLiteral(
+            R"re(-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\))re"));
+        static const QRegularExpression toplevel(QStringLiteral(
+            R"re(-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\))re"));
+        static const QRegularExpression title(
+            QStringLiteral(R"re(-> xdg_toplevel@(\d+)\.set_title\("(.*)"\))re"));
+        static const QRegularExpression toplevelGone(
+            QStringLiteral(R"re(-> xdg_toplevel@(\d+)\.destroy\(\))re"));
+        static const QRegularExpression geometry(QStringLiteral(
+            R"re(-> xdg_surface@(\d+)\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\))re"));
+        static const QRegularExpression adjust(
+            QStringLiteral(R"re(-> xdg_positioner@(\d+)\.set_constraint_adjustment\((\d+)\))re"));
+        static const QRegularExpression popup(QStringLiteral(
+            R"re(-> xdg_surface@(\d+)\.get_popup\(new id xdg_popup@(\d+), xdg_surface@\d+, xdg_positioner@(\d+)\))re"));
+        static const QRegularExpression grab(QStringLiteral(R"re(-> xdg_popup@(\d+)\.grab\()re"));
+        static const QRegularExpression configure(QStringLiteral(
+            R"re(\] xdg_popup@(\d+)\.configure\((-?\d+), (-?\d+), (\d+), (\d+)\))re"));
+        static const QRegularExpression popupGone(
+            QStringLiteral(R"re(-> xdg_popup@(\d+)\.destroy\(\))re"));
+        static const QRegularExpression newSurface(QStringLiteral(
+            R"re(-> wl_compositor@\d+\.create_surface\(new id wl_surface@(\d+)\))re"));
+        static const QRegularExpression regionAdd(
+            QStringLiteral(R"re(-> wl_region@(\d+)\.add\((-?\d+), (-?\d+), (-?\d+), (-?\d+)\))re"));
+        static const QRegularExpression inputRegion(QStringLiteral(
+            R"re(-> wl_surface@(\d+)\.set_input_region\((?:wl_region@(\d+)|nil)\))re"));
+        static const QRegularExpression pointerEnter(
+            QStringLiteral(R"re(\] wl_pointer@\d+\.enter\(\d+, wl_surface@(\d+))re"));
+        static const QRegularExpression pointerMotion(QStringLiteral(
+            R"re(\] wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+,|motion\(\d+,) (-?[\d.]+), (-?[\d.]+)\))re"));
+        static const QRegularExpression moveRequest(
+            QStringLiteral(R"re(-> xdg_toplevel@\d+\.move\()re"));
+        static const QRegularExpression pointerLeave(
+            QStringLiteral(R"re(\] wl_pointer@\d+\.leave\()re"));
+        static const QRegularExpression button(
+            QStringLiteral(R"re(\] wl_pointer@\d+\.button\(\d+, \d+, \d+, 1\))re"));
+        static const QRegularExpression keyboardEnter(
+            QStringLiteral(R"re(\] wl_keyboard@\d+\.enter\(\d+, wl_surface@(\d+))re"));
+        static const QRegularExpression keyboardLeave(
+            QStringLiteral(R"re(\] wl_keyboard@\d+\.leave\()re"));
+
+        QRegularExpressionMatch m;
+        auto id = [&](int n) { return m.captured(n).toInt(); };
+        if (const QRegularExpressionMatch motion = pointerMotion.match(l); motion.hasMatch()) {
+            pointerLocal = QPoint(qRound(motion.captured(1).toDouble()),
+                                  qRound(motion.captured(2).toDouble()));
+        }
+        if ((m = getXdg.match(l)).hasMatch()) {
+            xdgSurfaces_[id(1)] = id(2);
+        } else if ((m = toplevel.match(l)).hasMatch()) {
+            toplevelSurface_[id(2)] = id(1);
+        } else if ((m = title.match(l)).hasMatch()) {
+            const int surface = xdgSurfaces_.value(toplevelSurface_.value(id(1)));
+            if (m.captured(2).contains(QStringLiteral("версия"))) {
+                mainSurface = surface;
+                mainTitle = m.captured(2);
+                mainXdg_ = toplevelSurface_.value(id(1));
+            } else if (m.captured(2) == QStringLiteral("brickcalc")) {
+                errorBoxShown = true;
+                errorBoxAlive = true;
+                errorBox_ = id(1);
+            }
+        } else if ((m = toplevelGone.match(l)).hasMatch()) {
+            if (id(1) == errorBox_) {
+                errorBoxAlive = false;
+                errorBox_ = 0;
+            }
+        } else if ((m = geometry.match(l)).hasMatch()) {
+            if (id(1) == mainXdg_) {
+                mainGeometry = QRect(id(2), id(3), id(4), id(5));
+            }
+        } else if ((m = adjust.match(l)).hasMatch()) {
+            adjustments_[id(1)] = id(2);
+        } else if ((m = popup.match(l)).hasMatch()) {
+            TPopup p;
+            p.surface = xdgSurfaces_.value(id(1));
+            p.inputRegionSet = inputRegions_.contains(p.surface);
+            p.inputRegion = inputRegions_.value(p.surface);
+            p.adjustment = adjustments_.value(id(3));
+            popupIndex_[id(2)] = popups.size();
+            popups.append(p);
+        } else if ((m = grab.match(l)).hasMatch()) {
+            if (TPopup* p = byId(id(1))) {
+                p->grab = true;
+            }
+        } else if ((m = configure.match(l)).hasMatch()) {
+            if (TPopup* p = byId(id(1))) {
+                p->configured = true;
+                p->placed = QRect(id(2), id(3), id(4), id(5));
+            }
+        } else if ((m = popupGone.match(l)).hasMatch()) {
+            if (TPopup* p = byId(id(1))) {
+                p->alive = false;
+            }
+            popupIndex_.remove(id(1));
+        } else if ((m = regionAdd.match(l)).hasMatch()) {
+            regions_[id(1)].append(QRect(id(2), id(3), id(4), id(5)));
+        } else if ((m = newSurface.match(l)).hasMatch()) {
+            inputRegions_.remove(id(1));
+        } else if ((m = inputRegion.match(l)).hasMatch()) {
+            // Qt sets it on the new surface before giving it its role.
+            inputRegions_[id(1)] = m.captured(2).isEmpty() ? QList<QRect>{} : regions_.take(id(2));
+            for (TPopup& p : popups) {
+                if (p.alive && p.surface == id(1)) {
+                    p.inputRegionSet = true;
+                    p.inputRegion = inputRegions_[id(1)];
+                }
+            }
+        } else if ((m = pointerEnter.match(l)).hasMatch()) {
+            pointerSurface = id(1);
+        } else if (moveRequest.match(l).hasMatch()) {
+            moveAsked_ = true;
+        } else if (pointerLeave.match(l).hasMatch()) {
+            pointerSurface = 0;
+            moveBegun = moveBegun || moveAsked_;
+        } else if (button.match(l).hasMatch()) {
+            const TPopup* shown = hint();
+            presses.append({pointerSurface, shown != nullptr, shown ? shown->surface : 0});
+        } else if ((m = keyboardEnter.match(l)).hasMatch()) {
+            keyboardSurface = id(1);
+        } else if (keyboardLeave.match(l).hasMatch()) {
+            keyboardSurface = 0;
+        }
+    }
+
+    TPopup* byId(int popupId) {
+        const auto it = popupIndex_.constFind(popupId);
+        return it == popupIndex_.cend() ? nullptr : &popups[*it];
+    }
+
+    QByteArray pending_;
+    QHash<int, int> xdgSurfaces_;      // xdg_surface -> wl_surface
+    QHash<int, int> toplevelSurface_;  // xdg_toplevel -> xdg_surface
+    QHash<int, int> adjustments_;      // xdg_positioner -> constraint adjustment
+    QHash<int, qsizetype> popupIndex_;
+    QHash<int, QList<QRect>> regions_;
+    QHash<int, QList<QRect>> inputRegions_;  // wl_surface -> its input region
+    int mainXdg_ = 0;
+    bool moveAsked_ = false;
+    int errorBox_ = 0;
+};
+
+// xdg_positioner's constraint adjustments.
+constexpr int kSlideY = 2;
+constexpr int kFlipY = 8;
+constexpr int kAllAdjustments = 1 | kSlideY | 4 | kFlipY;  // slide and flip, x and y
+
+}  // namespace
+
+class TestE2eWayland : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void useTheWindow_data();
+    void useTheWindow();
+
+  private:
+    // What the probe reads over AT-SPI: waits until `control` (an accessible
+    // name, or "pane") holds `expected`; false with what it held.
+    bool expectText(const QString& control, const QString& expected, QString* error);
+    // The program's protocol log up to now (native Wayland).
+    void readLog();
+    // The main window's client area on the screen.
+    bool locateClient(QRect* client, QString* error);
+    bool waitForHint(QRect* hint, QString* error);
+    bool waitForList(QRect* list, QString* error);
+    bool waitForNoList(QString* error);
+    bool xTool(const QStringList& args, QString* output, QString* error = nullptr) const;
+    // Drags the window by its title bar, as a user does, `by` pixels down.
+    bool dragDown(const QRect& client, int by, QString* error);
+    // Where the native window's surface is: the pointer is put at a known
+    // place over it and the surface's own coordinates of the pointer read.
+    bool findNativeWindow(QPoint over, QString* error);
+    bool pointerTool(const QStringList& args, QString* error);
+    QString xMainWindow() const;
+
+    bool native_ = false;
+    std::unique_ptr<TXSession> x_;
+    std::unique_ptr<TWestonSession> weston_;
+    std::unique_ptr<TDesktopBus> bus_;
+    std::unique_ptr<QProcess> program_;
+    std::unique_ptr<QFile> output_;  // the program's output, written to a file as it comes
+    QProcessEnvironment busEnv_;
+    TProtocolLog log_;
+    QString rawLog_;
+    QPoint windowAt_;  // where the native window's surface is on the screen
+};
+
+void TestE2eWayland::initTestCase() {
+    QString why;
+    if (!QFile::exists(kPython) ||
+        !test::RunTool(kPython, {QStringLiteral("-c"), QStringLiteral("import pyatspi")}, nullptr,
+                       &why)) {
+        QSKIP(qPrintable(NoWayland(QStringLiteral("no pyatspi to read the window: ") + why)));
+    }
+}
+
+void TestE2eWayland::useTheWindow_data() {
+    QTest::addColumn<bool>("native");
+    QTest::newRow("native Wayland") << true;
+    QTest::newRow("XWayland") << false;
+}
+
+bool TestE2eWayland::xTool(const QStringList& args, QString* output, QString* error) const {
+    return test::RunTool(QStringLiteral("xdotool"), args,
+                         weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()),
+                         output, error);
+}
+
+QString TestE2eWayland::xMainWindow() const {
+    QString out;
+    xTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+           QStringLiteral("версия")},
+          &out);
+    return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).trimmed();
+}
+
+void TestE2eWayland::readLog() {
+    if (output_ != nullptr) {
+        const QByteArray more = output_->readAll();
+        rawLog_ += QString::fromUtf8(more);
+        log_.feed(more);
+    }
+}
+
+bool TestE2eWayland::expectText(const QString& control, const QString& expected, QString* error) {
+    QString out;
+    QString err;
+    QProcessEnvironment env = busEnv_;
+    env.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    QString copy = expected;
+    if (test::RunTool(kPython,
+                      {kProbe, control, copy.replace(QLatin1Char('\n'), QStringLiteral("\\n"))},
+                      env, &out, &err, 90000)) {
+        return true;
+    }
+    *error = QStringLiteral("%1 holds \"%2\", expected \"%3\" (%4)")
+                 .arg(control, out.trimmed(), expected, err.left(2000));
+    return false;
+}
+
+bool TestE2eWayland::locateClient(QRect* client, QString* error) {
+    if (native_) {
+        readLog();
+        const QRect g = log_.mainGeometry;
+        if (g.width() < 828 || g.height() < 537) {
+            *error = QStringLiteral("the window has not set its geometry");
+            return false;
+        }
+        // Qt draws its own frame: even borders, the title bar above.
+        const int border = (g.width() - 828) / 2;
+        *client = QRect(windowAt_ + QPoint(border, g.height() - 537 - border), QSize(828, 537));
+        return true;
+    }
+    QString out;
+    const QString id = xMainWindow();
+    if (id.isEmpty() ||
+        !test::RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id},
+                       weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()),
+                       &out, error)) {
+        *error = QStringLiteral("no main window on XWayland's display");
+        return false;
+    }
+    const auto field = [&](const QString& name) {
+        const QRegularExpression re(name + QStringLiteral(":\\s*(-?\\d+)"));
+        return re.match(out).captured(1).toInt();
+    };
+    *client = QRect(field(QStringLiteral("Absolute upper-left X")),
+                    field(QStringLiteral("Absolute upper-left Y")), field(QStringLiteral("Width")),
+                    field(QStringLiteral("Height")));
+    return true;
+}
+
+namespace {
+// The program's visible override-redirect windows on XWayland: hints and lists.
+QList<QRect> XPopups(const QProcessEnvironment& env) {
+    QString out;
+    test::RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")},
+                  env, &out);
+    QList<QRect> found;
+    const QRegularExpression re(QStringLiteral(
+        R"re((0x[0-9a-f]+) "brickcalc": \("brickcalc" "brickcalc"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+))re"));
+    for (auto it = re.globalMatch(out); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString info;
+        test::RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), m.captured(1)}, env,
+                      &info);
+        if (info.contains(QStringLiteral("Map State: IsViewable")) &&
+            info.contains(QStringLiteral("Override Redirect State: yes"))) {
+            found.append(QRect(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(),
+                               m.captured(3).toInt()));
+        }
+    }
+    return found;
+}
+}  // namespace
+
+bool TestE2eWayland::waitForHint(QRect* hint, QString* error) {
+    const bool shown = WaitUntil([&] {
+        if (native_) {
+            readLog();
+            if (const TProtocolLog::TPopup* p = log_.hint()) {
+                *hint = p->placed.translated(windowAt_);
+                return true;
+            }
+            return false;
+        }
+        const QList<QRect> popups =
+            XPopups(weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()));
+        if (popups.size() == 1) {
+            *hint = popups.first();
+            return true;
+        }
+        return false;
+    });
+    if (!shown) {
+        *error = QStringLiteral("no hint shows");
+    }
+    return shown;
+}
+
+bool TestE2eWayland::waitForList(QRect* list, QString* error) {
+    const bool shown = WaitUntil([&] {
+        if (native_) {
+            readLog();
+            if (const TProtocolLog::TPopup* p = log_.list()) {
+                *list = p->placed.translated(windowAt_);
+                return true;
+            }
+            return false;
+        }
+        const QList<QRect> popups =
+            XPopups(weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()));
+        for (const QRect& r : popups) {
+            if (r.height() > 50) {
+                *list = r;
+                return true;
+            }
+        }
+        return false;
+    });
+    if (!shown) {
+        *error = QStringLiteral("the list does not open");
+        if (native_) {
+            QStringList shown;
+            for (const TProtocolLog::TPopup& p : log_.popups) {
+                shown << QStringLiteral("surface %1 grab %2 alive %3 configured %4")
+                             .arg(p.surface)
+                             .arg(p.grab)
+                             .arg(p.alive)
+                             .arg(p.configured);
+            }
+            *error += QStringLiteral("; pop-ups: ") + shown.join(QStringLiteral(", "));
+        }
+    }
+    return shown;
+}
+
+bool TestE2eWayland::waitForNoList(QString* error) {
+    const bool gone = WaitUntil([&] {
+        if (native_) {
+            readLog();
+            return log_.list() == nullptr;
+        }
+        return XPopups(weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()))
+            .isEmpty();
+    });
+    if (!gone) {
+        *error = QStringLiteral("the list stays open");
+    }
+    return gone;
+}
+
+bool TestE2eWayland::pointerTool(const QStringList& args, QString* error) {
+    return x_->tool(QStringLiteral("xdotool"), args, nullptr, error);
+}
+
+bool TestE2eWayland::findNativeWindow(QPoint over, QString* error) {
+    // The pointer goes back and forth by one pixel until two motions in a
+    // row are reported one pixel apart: a report that comes late (the
+    // surface entered at the end of a move, say) cannot pass for the last.
+    // It starts three pixels aside, so that the first of them is a motion
+    // wherever the pointer rested.
+    if (!pointerTool(
+            {QStringLiteral("mousemove"), QString::number(over.x() + 3), QString::number(over.y())},
+            error)) {
+        return false;
+    }
+    std::optional<QPoint> previous;
+    int previousOffset = 0;
+    for (int round = 0; round < 20; ++round) {
+        const int offset = 1 - round % 2;
+        readLog();
+        log_.pointerLocal.reset();
+        if (!pointerTool({QStringLiteral("mousemove"), QString::number(over.x() + offset),
+                          QString::number(over.y())},
+                         error)) {
+            return false;
+        }
+        if (!WaitUntil([&] {
+                readLog();
+                return log_.pointerLocal.has_value() && log_.pointerSurface == log_.mainSurface;
+            })) {
+            *error = QStringLiteral("the window is not told of the pointer");
+            return false;
+        }
+        const QPoint local = *log_.pointerLocal;
+        if (previous && local - *previous == QPoint(offset - previousOffset, 0)) {
+            windowAt_ = over + QPoint(offset, 0) - local;
+            return true;
+        }
+        previous = local;
+        previousOffset = offset;
+    }
+    *error = QStringLiteral("the pointer's motions do not add up");
+    return false;
+}
+
+bool TestE2eWayland::dragDown(const QRect& client, int by, QString* error) {
+    const QPoint title(client.center().x(), client.top() - 12);
+    if (!pointerTool({QStringLiteral("mousemove"), QString::number(title.x()),
+                      QString::number(title.y()), QStringLiteral("mousedown"), QStringLiteral("1")},
+                     error)) {
+        return false;
+    }
+    // The compositor moves the window by the pointer's way from where its
+    // move began; the move begins once the press has gone round the
+    // program (native) or the X window manager (XWayland), and only then
+    // does the pointer go on.
+    bool moving = false;
+    if (native_) {
+        // The window loses the pointer when the compositor's move begins.
+        moving = WaitUntil([&] {
+            readLog();
+            return log_.moveBegun;
+        });
+    } else {
+        QRect now;
+        moving = WaitUntil(
+            [&] {
+                if (!pointerTool({QStringLiteral("mousemove"), QString::number(title.x()),
+                                  QString::number(title.y() + 1)},
+                                 nullptr)) {
+                    return false;
+                }
+                if (locateClient(&now, nullptr) && now.top() == client.top() + 1) {
+                    return true;
+                }
+                pointerTool({QStringLiteral("mousemove"), QString::number(title.x()),
+                             QString::number(title.y())},
+                            nullptr);
+                return false;
+            },
+            30000, 100);
+    }
+    if (!pointerTool({QStringLiteral("mousemove"), QString::number(title.x()),
+                      QString::number(title.y() + by / 2), QStringLiteral("mousemove"),
+                      QString::number(title.x()), QString::number(title.y() + by),
+                      QStringLiteral("mouseup"), QStringLiteral("1")},
+                     error)) {
+        return false;
+    }
+    if (!moving) {
+        *error = QStringLiteral("the title bar does not move the window");
+        return false;
+    }
+    if (native_) {
+        return findNativeWindow(client.topLeft() + QPoint(100, by + 100), error);
+    }
+    QRect now;
+    if (!WaitUntil([&] { return locateClient(&now, nullptr) && now.top() == client.top() + by; })) {
+        *error = QStringLiteral("the window does not come to its new place");
+        return false;
+    }
+    return true;
+}
+
+void TestE2eWayland::useTheWindow() {
+    QFETCH(bool, native);
+    native_ = native;
+    log_ = TProtocolLog();
+    rawLog_.clear();
+    windowAt_ = QPoint(0, 0);
+    // What a failed row left running goes first.
+    program_.reset();
+    output_.reset();
+    bus_.reset();
+    weston_.reset();
+
+    x_ = std::make_unique<TXSession>();
+    QString why;
+    if (!x_->start(&why, kOutput)) {
+        QSKIP(qPrintable(NoXServer(why)));
+    }
+    weston_ = std::make_unique<TWestonSession>();
+    if (!weston_->start(*x_, kOutput, &why)) {
+        QSKIP(qPrintable(NoWayland(why)));
+    }
+    bus_ = std::make_unique<TDesktopBus>();
+    QProcessEnvironment base = x_->environment();
+    base.insert(QStringLiteral("XDG_RUNTIME_DIR"), weston_->runtimeDir());
+    if (!bus_->start(base, &why)) {
+        QSKIP(qPrintable(NoWayland(QStringLiteral("no AT-SPI bus to read the window: ") + why)));
+    }
+    busEnv_ = bus_->environment(base);
+
+    QProcessEnvironment env = bus_->environment(ProgramEnvironment(*x_));
+    env = native ? weston_->nativeEnvironment(env) : weston_->bothEnvironment(env);
+    if (native) {
+        env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
+    }
+    program_ = std::make_unique<QProcess>();
+    program_->setProcessEnvironment(env);
+    program_->setProcessChannelMode(QProcess::MergedChannels);
+    const QString outputPath =
+        QDir(weston_->runtimeDir()).filePath(QStringLiteral("brickcalc.out"));
+    program_->setStandardOutputFile(outputPath);
+    program_->setChildProcessModifier(test::EndWithParent);
+    program_->start(QStringLiteral(BRICKCALC_E2E_PROGRAM), {});
+    QVERIFY2(program_->waitForStarted(30000), qPrintable(program_->errorString()));
+    output_ = std::make_unique<QFile>(outputPath);
+    QVERIFY(WaitUntil([&] { return output_->open(QIODevice::ReadOnly); }));
+
+    // It opens: the defaults over AT-SPI, the window where the platform says.
+    E2E_DO(expectText(NameOf("Edit_h"), QStringLiteral("3"), E2E_ERR));
+    if (native) {
+        QVERIFY2(WaitUntil([&] {
+                     readLog();
+                     return log_.mainSurface != 0 && log_.keyboardSurface == log_.mainSurface &&
+                            log_.mainGeometry.width() >= 828;
+                 }),
+                 qPrintable(QStringLiteral("no focused toplevel: ") + rawLog_.right(3000)));
+        QVERIFY2(xMainWindow().isEmpty(), "the window went to XWayland");
+        E2E_DO(findNativeWindow(QPoint(kOutput.width() / 2, kOutput.height() / 2), E2E_ERR));
+    } else {
+        QVERIFY2(WaitUntil([&] { return !xMainWindow().isEmpty(); }),
+                 "the window did not go to XWayland");
+        readLog();
+        QVERIFY2(!rawLog_.contains(QStringLiteral("xdg_toplevel")), "a Wayland toplevel");
+    }
+    const QString caption =
+        ExpectedCaption(QStringLiteral(BRICKCALC_E2E_SITE), QStringLiteral(BRICKCALC_E2E_VERSION));
+    if (native) {
+        QCOMPARE(log_.mainTitle, caption);
+    } else {
+        QString name;
+        E2E_DO(xTool({QStringLiteral("getwindowname"), xMainWindow()}, &name, E2E_ERR));
+        QCOMPARE(name.trimmed(), caption);
+    }
+    QRect client;
+    E2E_DO(locateClient(&client, E2E_ERR));
+    // Only the layout table's places are asked of the driver: no X window.
+    TFormDriver form(*x_, QString());
+    auto at = [&](const char* name, QPoint offset = {}) {
+        return client.topLeft() + form.controlRect(QString::fromLatin1(name)).center() + offset;
+    };
+
+    // A click under a shown hint reaches the field beneath it and the keys follow.
+    E2E_DO(x_->movePointer(at("Edit_a"), E2E_ERR));
+    QRect hint;
+    E2E_DO(waitForHint(&hint, E2E_ERR));
+    const QPoint target = at("Edit_h", QPoint(20, 0));
+    QVERIFY2(hint.contains(target),
+             qPrintable(QStringLiteral("the hint at %1,%2 %3x%4 leaves %5,%6")
+                            .arg(hint.x())
+                            .arg(hint.y())
+                            .arg(hint.width())
+                            .arg(hint.height())
+                            .arg(target.x())
+                            .arg(target.y())));
+    // The hint as it was shown: the click takes it away.
+    TProtocolLog::TPopup shown;
+    if (native) {
+        QVERIFY(log_.hint() != nullptr);
+        shown = *log_.hint();
+    }
+    const qsizetype pressesBefore = log_.presses.size();
+    E2E_DO(x_->click(target, E2E_ERR));
+    E2E_DO(x_->key({QStringLiteral("ctrl+a")}, E2E_ERR));
+    E2E_DO(x_->typeText(QStringLiteral("5"), E2E_ERR));
+    E2E_DO(expectText(NameOf("Edit_h"), QStringLiteral("5"), E2E_ERR));
+    E2E_DO(expectText(NameOf("Edit_a"), QStringLiteral("8"), E2E_ERR));
+    if (native) {
+        // The press came while the hint was on the screen, and went to the window.
+        readLog();
+        QVERIFY(log_.presses.size() > pressesBefore);
+        const TProtocolLog::TPress press = log_.presses[pressesBefore];
+        QVERIFY2(press.hintShown, "the hint had gone before the click");
+        QCOMPARE(press.surface, log_.mainSurface);
+        // It too asks to be flipped or slid onto the screen, both ways.
+        QCOMPARE(shown.adjustment & kAllAdjustments, kAllAdjustments);
+        // By the input region it has, which leaves none of its surface.
+        QVERIFY2(shown.inputRegionSet, "the hint's surface keeps its whole input region");
+        for (const QRect& r : shown.inputRegion) {
+            QVERIFY2(!r.intersects(QRect(QPoint(), shown.placed.size())),
+                     "the hint's input region covers part of it");
+        }
+    }
+
+    // The list of "Кладочная сетка" with the window dragged down: all its items show.
+    E2E_DO(dragDown(client, kDrag, E2E_ERR));
+    const QRect before = client;
+    E2E_DO(locateClient(&client, E2E_ERR));
+    QCOMPARE(client.topLeft(), before.topLeft() + QPoint(0, kDrag));
+    const QRect mesh =
+        form.controlRect(QStringLiteral("ComboBox_Masonrymesh")).translated(client.topLeft());
+    QVERIFY2(mesh.bottom() + kMeshItems * kItemHeight > kOutput.height(),
+             "the list would fit below its box");
+    E2E_DO(x_->click(mesh.center() + QPoint(0, -3), E2E_ERR));
+    QRect list;
+    E2E_DO(waitForList(&list, E2E_ERR));
+    QVERIFY2(list.height() >= kMeshItems * kItemHeight, qPrintable(QString::number(list.height())));
+    // At its box, as the program sees the box: just below it or just above.
+    const QString where = QStringLiteral("the list at %1,%2 %3x%4, its box at %5,%6 %7x%8")
+                              .arg(list.x())
+                              .arg(list.y())
+                              .arg(list.width())
+                              .arg(list.height())
+                              .arg(mesh.x())
+                              .arg(mesh.y())
+                              .arg(mesh.width())
+                              .arg(mesh.height());
+    QVERIFY2(list.left() == mesh.left() && (qAbs(list.top() - (mesh.bottom() + 1)) <= 1 ||
+                                            qAbs(list.bottom() - mesh.top()) <= 1),
+             qPrintable(where));
+    if (native) {
+        // The program asks the compositor to flip or slide the list onto
+        // the screen; a Wayland client cannot do more, since it is never
+        // told where it is. Weston 10 grants neither and leaves the list
+        // where it does not fit, so where it goes is reported, not checked.
+        const TProtocolLog::TPopup* p = log_.list();
+        QVERIFY(p != nullptr);
+        QVERIFY2((p->adjustment & kFlipY) != 0 && (p->adjustment & kSlideY) != 0,
+                 qPrintable(QString::number(p->adjustment)));
+        if (!QRect(QPoint(), kOutput).contains(list)) {
+            qInfo("the compositor left the list at %d,%d %dx%d, off the %dx%d output", list.x(),
+                  list.y(), list.width(), list.height(), kOutput.width(), kOutput.height());
+        }
+    } else {
+        QVERIFY2(QRect(QPoint(), kOutput).contains(list), qPrintable(where));
+    }
+    E2E_DO(x_->key({QStringLiteral("Escape")}, E2E_ERR));
+    E2E_DO(waitForNoList(E2E_ERR));
+
+    // An estimate.
+    TControlValues values = FirstDisplayValues();
+    values.Edit_h = "5";
+    E2E_DO(x_->click(at("Edit_b"), E2E_ERR));
+    E2E_DO(x_->key({QStringLiteral("Return")}, E2E_ERR));
+    E2E_DO(expectText(QStringLiteral("pane"), ExpectedReport(values).lines.join(QLatin1Char('\n')),
+                      E2E_ERR));
+
+    // The error box comes, goes with Enter, and the next keys land.
+    TControlValues zero = values;
+    zero.Edit_BrickLong = "0";
+    const TExpectedReport partial = ExpectedReport(zero);
+    QCOMPARE(partial.error, QStringLiteral("Floating point division by zero"));
+    E2E_DO(x_->click(at("Edit_BrickLong"), E2E_ERR));
+    E2E_DO(x_->key({QStringLiteral("ctrl+a")}, E2E_ERR));
+    E2E_DO(x_->typeText(QStringLiteral("0"), E2E_ERR));
+    E2E_DO(x_->key({QStringLiteral("Return")}, E2E_ERR));
+    QString boxId;
+    auto boxShown = [&] {
+        if (native) {
+            readLog();
+            return log_.errorBoxAlive && log_.keyboardSurface != log_.mainSurface &&
+                   log_.keyboardSurface != 0;
+        }
+        QString out;
+        xTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+               QStringLiteral("^brickcalc$")},
+              &out);
+        boxId = out.trimmed();
+        QString active;
+        xTool({QStringLiteral("getactivewindow")}, &active);
+        return !boxId.isEmpty() && active.trimmed() == boxId;
+    };
+    QVERIFY2(WaitUntil(boxShown), "no focused error box");
+    const QString mainId = xMainWindow();
+    QElapsedTimer sinceClose;
+    E2E_DO(x_->key({QStringLiteral("Return")}, E2E_ERR));
+    sinceClose.start();
+    // The keys go on once the compositor has given the keyboard back to the
+    // window: Weston does that only when the box's closing fade is over, and
+    // keys typed before then reach no window at all.
+    QVERIFY2(WaitUntil([&] {
+                 if (native) {
+                     readLog();
+                     return !log_.errorBoxAlive && log_.keyboardSurface == log_.mainSurface;
+                 }
+                 QString active;
+                 xTool({QStringLiteral("getactivewindow")}, &active);
+                 return active.trimmed() == mainId;
+             }),
+             "the window does not get the keyboard back");
+    qInfo("the keyboard came back to the window %lld ms after the box closed",
+          static_cast<long long>(sinceClose.elapsed()));
+    E2E_DO(expectText(QStringLiteral("pane"), partial.lines.join(QLatin1Char('\n')), E2E_ERR));
+    E2E_DO(x_->key({QStringLiteral("ctrl+a")}, E2E_ERR));
+    E2E_DO(x_->typeText(QStringLiteral("250"), E2E_ERR));
+    E2E_DO(x_->key({QStringLiteral("Return")}, E2E_ERR));
+    E2E_DO(expectText(NameOf("Edit_BrickLong"), QStringLiteral("250"), E2E_ERR));
+    E2E_DO(expectText(QStringLiteral("pane"), ExpectedReport(values).lines.join(QLatin1Char('\n')),
+                      E2E_ERR));
+
+    // The close box of the frame: Qt's own on Wayland, Weston's round an X11 window.
+    E2E_DO(locateClient(&client, E2E_ERR));
+    const QPoint closeBox = native ? QPoint(client.right() - 13, client.top() - 15)
+                                   : QPoint(client.right() - 14, client.top() - 14);
+    E2E_DO(x_->click(closeBox, E2E_ERR));
+    QVERIFY2(program_->waitForFinished(30000), "the window does not close");
+    QCOMPARE(program_->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program_->exitCode(), 0);
+    program_.reset();
+    output_.reset();
+    bus_.reset();
+    weston_.reset();
+    x_.reset();
+}
+
+QTEST_GUILESS_MAIN(TestE2eWayland)
+#include "tst_e2e_wayland.moc"

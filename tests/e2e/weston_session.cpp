@@ -1,0 +1,191 @@
+#include "tests/e2e/weston_session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "tests/support/tools.h"
+
+namespace brickcalc::e2e {
+
+using test::SetError;
+
+namespace {
+
+// Weston as Debian configures it, less the panel (a window it would place
+// below the panel could not fill the output), the screen lock and the
+// on-screen keyboard, which would rise over the lower part of the output
+// whenever a field takes the focus, as on a tablet.
+constexpr char kWestonIni[] =
+    "[core]\n"
+    "xwayland=true\n"
+    "idle-time=0\n"
+    "[shell]\n"
+    "panel-position=none\n"
+    "locking=false\n"
+    "[input-method]\n"
+    "path=\n";
+
+QString ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+TWestonSession::~TWestonSession() {
+    stop();
+}
+
+QString TWestonSession::runtimeDir() const {
+    return dir_ != nullptr ? dir_->filePath(QStringLiteral("runtime")) : QString();
+}
+
+bool TWestonSession::start(const TXSession& x, QSize output, QString* whyNot) {
+    stop();
+    const QString weston = test::FindProgram(QStringLiteral("weston"));
+    if (weston.isEmpty()) {
+        SetError(whyNot, QStringLiteral("weston is not installed"));
+        return false;
+    }
+    if (test::FindProgram(QStringLiteral("Xwayland")).isEmpty()) {
+        SetError(whyNot, QStringLiteral("Xwayland is not installed (xwayland)"));
+        return false;
+    }
+    dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                           QStringLiteral("/brickcalc-weston-XXXXXX"));
+    if (!dir_->isValid() || !QDir(dir_->path()).mkdir(QStringLiteral("runtime")) ||
+        !QFile::setPermissions(runtimeDir(),
+                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        SetError(whyNot, QStringLiteral("cannot create a runtime folder"));
+        return false;
+    }
+    QFile ini(dir_->filePath(QStringLiteral("weston.ini")));
+    if (!ini.open(QIODevice::WriteOnly) || ini.write(kWestonIni) < 0) {
+        SetError(whyNot, QStringLiteral("cannot write weston.ini"));
+        return false;
+    }
+    ini.close();
+
+    socket_ = QStringLiteral("brickcalc-%1").arg(QCoreApplication::applicationPid());
+    QProcessEnvironment env = x.environment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_SOCKET"));
+    weston_ = std::make_unique<QProcess>();
+    weston_->setProcessEnvironment(env);
+    weston_->setProcessChannelMode(QProcess::MergedChannels);
+    weston_->setStandardOutputFile(dir_->filePath(QStringLiteral("weston.out")));
+    weston_->setChildProcessModifier(test::EndWithParent);
+    weston_->start(
+        weston,
+        {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--use-pixman"),
+         QStringLiteral("--config=") + ini.fileName(), QStringLiteral("--socket=") + socket_,
+         QStringLiteral("--width=%1").arg(output.width()),
+         QStringLiteral("--height=%1").arg(output.height()),
+         QStringLiteral("--log=") + dir_->filePath(QStringLiteral("weston.log"))});
+    if (!weston_->waitForStarted(30000)) {
+        SetError(whyNot, QStringLiteral("weston did not start: ") + weston_->errorString());
+        return false;
+    }
+    // XWayland's display is Weston's choice; the desktop shell's client
+    // comes last, once the socket takes clients.
+    const QRegularExpression listening(QStringLiteral("xserver listening on display (:\\d+)"));
+    const bool up = WaitUntil([&] {
+        const QRegularExpressionMatch m = listening.match(logs());
+        if (m.hasMatch()) {
+            xwaylandDisplay_ = m.captured(1);
+        }
+        return (m.hasMatch() && QFile::exists(QDir(runtimeDir()).filePath(socket_)) &&
+                logs().contains(QStringLiteral("weston-desktop-shell"))) ||
+               weston_->state() != QProcess::Running;
+    });
+    if (!up || weston_->state() != QProcess::Running) {
+        SetError(whyNot, QStringLiteral("weston did not come up: ") + logs());
+        return false;
+    }
+    return true;
+}
+
+void TWestonSession::stop() {
+    test::StopProcess(weston_);
+    xwaylandDisplay_.clear();
+}
+
+QProcessEnvironment TWestonSession::nativeEnvironment(QProcessEnvironment env) const {
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("XAUTHORITY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return env;
+}
+
+QProcessEnvironment TWestonSession::bothEnvironment(QProcessEnvironment env) const {
+    env = nativeEnvironment(env);
+    env.insert(QStringLiteral("DISPLAY"), xwaylandDisplay_);
+    return env;
+}
+
+QProcessEnvironment TWestonSession::xwaylandToolEnvironment(QProcessEnvironment env) const {
+    env.insert(QStringLiteral("DISPLAY"), xwaylandDisplay_);
+    env.remove(QStringLiteral("XAUTHORITY"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    return env;
+}
+
+QString TWestonSession::logs() const {
+    if (dir_ == nullptr) {
+        return {};
+    }
+    return ReadFile(dir_->filePath(QStringLiteral("weston.log"))) +
+           ReadFile(dir_->filePath(QStringLiteral("weston.out")));
+}
+
+TDesktopBus::~TDesktopBus() {
+    stop();
+}
+
+bool TDesktopBus::start(const QProcessEnvironment& env, QString* whyNot) {
+    const QString daemon = test::FindProgram(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty()) {
+        SetError(whyNot, QStringLiteral("dbus-daemon is not installed"));
+        return false;
+    }
+    daemon_ = std::make_unique<QProcess>();
+    daemon_->setProcessEnvironment(env);
+    daemon_->setChildProcessModifier(test::EndWithParent);
+    daemon_->start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+    if (!daemon_->waitForStarted(30000)) {
+        SetError(whyNot, QStringLiteral("dbus-daemon did not start: ") + daemon_->errorString());
+        return false;
+    }
+    QByteArray address;
+    WaitUntil([&] {
+        daemon_->waitForReadyRead(50);
+        address += daemon_->readAllStandardOutput();
+        return address.contains('\n') || daemon_->state() != QProcess::Running;
+    });
+    if (!address.contains('\n')) {
+        SetError(whyNot, QStringLiteral("dbus-daemon gave no address"));
+        return false;
+    }
+    address_ = QString::fromUtf8(address.trimmed());
+    return true;
+}
+
+void TDesktopBus::stop() {
+    test::StopProcess(daemon_);
+}
+
+QProcessEnvironment TDesktopBus::environment(QProcessEnvironment env) const {
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+    env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
+    return env;
+}
+
+}  // namespace brickcalc::e2e
