@@ -62,7 +62,18 @@ ToolRun RunTool(const std::vector<std::string>& args) {
         return r;
     }
     std::vector<char*> argv;
+    // In a cross build the tool runs under the same emulator as this program:
+    // no kernel here starts the target's executables by itself.
+    std::vector<std::string> launcher;
+    std::istringstream launcherWords(BRICKCALC_REPORT_TOOL_LAUNCHER);
+    for (std::string word; launcherWords >> word;) {
+        launcher.push_back(word);
+    }
     std::string tool = BRICKCALC_REPORT_TOOL;
+    const std::string program = launcher.empty() ? tool : launcher.front();
+    for (std::string& word : launcher) {
+        argv.push_back(word.data());
+    }
     argv.push_back(tool.data());
     std::vector<std::string> copies = args;
     for (std::string& a : copies) {
@@ -74,7 +85,7 @@ ToolRun RunTool(const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         ADD_FAILURE() << "cannot start " << tool;
