@@ -10,6 +10,7 @@
 
 #include "engine/estimate.h"
 #include "tests/support/form_values.h"
+#include "tests/support/long_double_oracle.h"
 
 namespace {
 
@@ -55,19 +56,19 @@ BENCHMARK(BM_Report39);
 // The numbers the 39-line report formats, in its order: rounded values as
 // RoundHalfAway gives them, the brick size, thickness, joint and counts as
 // they are.
-std::vector<long double> ReportNumbers() {
+std::vector<Float80> ReportNumbers() {
     const TBrickInput in = ReadBrickInput(OpeningsControls());
     const TBrickEstimate e = ComputeEstimate(in);
     auto r = [](double v, int d) { return RoundHalfAway(v, d); };
     return {r(e.Perimeter, 2),
             r(e.WallArea, 2),
-            static_cast<long double>(in.GableCount),
+            Float80(in.GableCount),
             r(e.GableArea, 2),
             r(e.GablesTotal, 2),
-            static_cast<long double>(in.WindowCount),
+            Float80(in.WindowCount),
             r(e.WindowArea, 2),
             r(e.WindowsTotal, 2),
-            static_cast<long double>(in.DoorCount),
+            Float80(in.DoorCount),
             r(e.DoorArea, 2),
             r(e.DoorsTotal, 2),
             r(e.NetWallArea, 2),
@@ -93,7 +94,10 @@ std::vector<long double> ReportNumbers() {
 }
 
 void BM_FormattingFloor39(benchmark::State& state) {
-    const std::vector<long double> numbers = ReportNumbers();
+    std::vector<long double> numbers;
+    for (Float80 x : ReportNumbers()) {
+        numbers.push_back(brickcalc::testing::ToLongDouble(x));
+    }
     char buf[64];
     for (auto _ : state) {
         for (long double x : numbers) {
@@ -107,10 +111,10 @@ BENCHMARK(BM_FormattingFloor39);
 
 // FormatNumber alone over the same numbers, for comparison with the floor.
 void BM_FormatNumber39(benchmark::State& state) {
-    const std::vector<long double> numbers = ReportNumbers();
+    const std::vector<Float80> numbers = ReportNumbers();
     std::string out;
     for (auto _ : state) {
-        for (long double x : numbers) {
+        for (Float80 x : numbers) {
             out.clear();
             AppendNumber(out, x);
             benchmark::DoNotOptimize(out.data());

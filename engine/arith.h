@@ -1,31 +1,31 @@
 // Extended-precision arithmetic with the error rules of the estimate.
 //
-// Every formula of the estimate is evaluated in x87 extended precision
-// (64-bit significand) and rounded to a double only where a named quantity is
-// stored. `Extended` carries such an intermediate value (`NanCheckedExtended`
-// in the masonry stage, where a NaN operand is itself an error); each operation checks
-// its result by value and throws `ArithmeticError` where IEEE arithmetic would
-// raise an unmasked exception the estimate treats as fatal: division by zero,
-// invalid operation and overflow. Underflow, denormals and inexact results are
-// silent, and an infinity passes through sums and products.
+// Every formula of the estimate is evaluated in the x87 extended format
+// (`Float80`, float80.h: 64-bit significand) and rounded to a double only
+// where a named quantity is stored. `Extended` carries such an intermediate
+// value (`NanCheckedExtended` in the masonry stage, where a NaN operand is
+// itself an error); each operation checks its result by value and throws
+// `ArithmeticError` where IEEE arithmetic would raise an unmasked exception
+// the estimate treats as fatal: division by zero, invalid operation and
+// overflow. Underflow, denormals and inexact results are silent, and an
+// infinity passes through sums and products.
 //
 // The checks look at operands and results only. Hardware traps and the FPU
 // status flags are never consulted: the optimiser is free to move a flag test
-// across the operation it was meant to guard.
+// across the operation it was meant to guard, and the MPFR build has none.
 #pragma once
 
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <string>
 #include <string_view>
 
-namespace brickcalc {
+#include "engine/float80.h"
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the estimate needs the x87 80-bit extended type (64-bit significand)");
-static_assert(std::numeric_limits<long double>::is_iec559);
+namespace brickcalc {
 
 // The one list of arithmetic failures; each kind has the one message the error
 // box shows (the box adds the final ".").
@@ -69,9 +69,12 @@ class BasicExtended {
     constexpr BasicExtended() = default;
     // Implicit on purpose: doubles, counts and the formula constants enter
     // expressions exactly as written (every double and int32 is exact here).
-    constexpr BasicExtended(long double v) : v_(v) {}  // NOLINT(google-explicit-constructor)
+    constexpr BasicExtended(Float80 v) : v_(v) {}  // NOLINT(google-explicit-constructor)
+    constexpr BasicExtended(double v) : v_(v) {}   // NOLINT(google-explicit-constructor)
+    template <std::integral I>
+    constexpr BasicExtended(I v) : v_(v) {}  // NOLINT(google-explicit-constructor)
 
-    constexpr long double value() const { return v_; }
+    constexpr Float80 value() const { return v_; }
 
     friend BasicExtended operator+(BasicExtended a, BasicExtended b) {
         return CheckSum(a.v_, b.v_, a.v_ + b.v_);
@@ -81,31 +84,31 @@ class BasicExtended {
     }
     friend BasicExtended operator*(BasicExtended a, BasicExtended b) {
         CheckOperands(a, b);
-        const long double r = a.v_ * b.v_;
-        if (std::isnan(r) && !std::isnan(a.v_) && !std::isnan(b.v_)) {
+        const Float80 r = a.v_ * b.v_;
+        if (IsNaN(r) && !IsNaN(a.v_) && !IsNaN(b.v_)) {
             ThrowArithmetic(ArithmeticErrorKind::InvalidOperation);  // 0 * inf
         }
-        if (std::isinf(r) && std::isfinite(a.v_) && std::isfinite(b.v_)) {
+        if (IsInf(r) && IsFinite(a.v_) && IsFinite(b.v_)) {
             ThrowArithmetic(ArithmeticErrorKind::Overflow);
         }
         return r;
     }
     friend BasicExtended operator/(BasicExtended a, BasicExtended b) {
         CheckOperands(a, b);
-        if (b.v_ == 0 && !std::isnan(a.v_)) {
+        if (b.v_ == 0 && !IsNaN(a.v_)) {
             if (a.v_ == 0) {
                 ThrowArithmetic(ArithmeticErrorKind::InvalidOperation);  // 0 / 0
             }
-            if (std::isfinite(a.v_)) {
+            if (IsFinite(a.v_)) {
                 ThrowArithmetic(ArithmeticErrorKind::DivisionByZero);
             }
             // inf / 0 is an exact infinity, no exception.
         }
-        const long double r = a.v_ / b.v_;
-        if (std::isnan(r) && !std::isnan(a.v_) && !std::isnan(b.v_)) {
+        const Float80 r = a.v_ / b.v_;
+        if (IsNaN(r) && !IsNaN(a.v_) && !IsNaN(b.v_)) {
             ThrowArithmetic(ArithmeticErrorKind::InvalidOperation);  // inf / inf
         }
-        if (std::isinf(r) && std::isfinite(a.v_) && std::isfinite(b.v_)) {
+        if (IsInf(r) && IsFinite(a.v_) && IsFinite(b.v_)) {
             ThrowArithmetic(ArithmeticErrorKind::Overflow);
         }
         return r;
@@ -132,28 +135,28 @@ class BasicExtended {
   private:
     static void CheckOperands(BasicExtended a, BasicExtended b) {
         if constexpr (Nan == TNanOperands::Invalid) {
-            if (std::isnan(a.v_) || std::isnan(b.v_)) {
+            if (IsNaN(a.v_) || IsNaN(b.v_)) {
                 ThrowArithmetic(ArithmeticErrorKind::InvalidOperation);
             }
         }
     }
-    static BasicExtended CheckSum(long double a, long double b, long double r) {
+    static BasicExtended CheckSum(Float80 a, Float80 b, Float80 r) {
         CheckOperands(a, b);
-        if (std::isnan(r) && !std::isnan(a) && !std::isnan(b)) {
+        if (IsNaN(r) && !IsNaN(a) && !IsNaN(b)) {
             ThrowArithmetic(ArithmeticErrorKind::InvalidOperation);  // inf - inf
         }
-        if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) {
+        if (IsInf(r) && IsFinite(a) && IsFinite(b)) {
             ThrowArithmetic(ArithmeticErrorKind::Overflow);
         }
         return r;
     }
     static void CheckOrdered(BasicExtended a, BasicExtended b) {
-        if (std::isnan(a.v_) || std::isnan(b.v_)) {
+        if (IsNaN(a.v_) || IsNaN(b.v_)) {
             ThrowArithmetic(ArithmeticErrorKind::InvalidOperation);
         }
     }
 
-    long double v_ = 0;
+    Float80 v_;
 };
 
 // The reading of the inputs, the first stage and the rounding: a NaN passes
@@ -167,43 +170,39 @@ using NanCheckedExtended = BasicExtended<TNanOperands::Invalid>;
 // are stored as they are.
 template <TNanOperands Nan>
 double Store(BasicExtended<Nan> x) {
-    const double d = static_cast<double>(x.value());
-    if (std::isinf(d) && std::isfinite(x.value())) {
+    const double d = x.value().ToDouble();
+    if (std::isinf(d) && IsFinite(x.value())) {
         ThrowArithmetic(ArithmeticErrorKind::Overflow);
     }
     return d;
 }
-inline double Store(long double x) {
+inline double Store(Float80 x) {
     return Store(Extended(x));
+}
+
+// Whether truncating toward zero gives a signed 64-bit integer: -2^63 - 1 and
+// 2^63 are exact in a 64-bit significand. False for a NaN or an infinity.
+inline bool FitsInt64(Float80 v) {
+    static const Float80 below = Float80::FromBits(0xC03E, 0x8000000000000001);  // -2^63 - 1
+    return v > below && v < Float80(0x1p63);
 }
 
 // Truncates toward zero to a signed 64-bit integer; a NaN, an infinity or a
 // value outside the int64 range is an invalid operation.
 inline std::int64_t TruncToInt64(Extended x) {
-    const long double v = x.value();
-    // -2^63 - 1 and 2^63 are exact in a 64-bit significand.
-    if (!(v > -0x1p63L - 1 && v < 0x1p63L)) {
+    if (!FitsInt64(x.value())) {
         ThrowArithmetic(ArithmeticErrorKind::InvalidOperation);
     }
-    return static_cast<std::int64_t>(v);
+    return x.value().TruncToInt64();
 }
 
 // The same truncation and range check as TruncToInt64, giving the integer as
-// an (exact) extended value. It avoids the rounding-mode switch that an x87
-// integer conversion costs: adding 2^63 to a magnitude of at most 2^63 leaves
-// no fraction bits, so the sum is that magnitude rounded to an integer, and
-// subtracting 2^63 again is exact.
-inline long double TruncToInt64AsExtended(Extended x) {
-    const long double v = x.value();
-    if (!(v > -0x1p63L - 1 && v < 0x1p63L)) {
+// an (exact) extended value.
+inline Float80 TruncToInt64AsExtended(Extended x) {
+    if (!FitsInt64(x.value())) {
         ThrowArithmetic(ArithmeticErrorKind::InvalidOperation);
     }
-    const long double a = std::fabs(v);
-    long double r = (a + 0x1p63L) - 0x1p63L;
-    if (r > a) {
-        r -= 1;
-    }
-    return std::signbit(v) && r != 0 ? -r : r;
+    return x.value().TruncToInteger();
 }
 
 }  // namespace brickcalc

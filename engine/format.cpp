@@ -17,45 +17,35 @@ struct Decimal18 {
     int exponent;
 };
 
-Decimal18 ToDecimal18(long double ax) {
-    // "d.ddddddddddddddddde+EEEE": the standard conversion is exact and knows
-    // no locale.
-    char text[40];
-    const auto written =
-        std::to_chars(std::begin(text), std::end(text), ax, std::chars_format::scientific, 17);
+Decimal18 ToDecimal18(Float80 ax) {
     Decimal18 d{};
-    d.digits[0] = text[0];
-    std::memcpy(d.digits + 1, text + 2, 17);
-    const char* exponent = text + 20;  // past the "e"
-    if (*exponent == '+') {
-        ++exponent;
-    }
-    std::from_chars(exponent, written.ptr, d.exponent);
+    d.exponent = ax.ToDecimal18(d.digits);
     return d;
 }
 
 }  // namespace
 
-long double RoundHalfAway(double x, int decimals) {
-    long double ten_power = 1;
+Float80 RoundHalfAway(double x, int decimals) {
+    const Float80Scope scope;
+    Float80 ten_power = 1;
     for (int i = 0; i < decimals; ++i) {
-        ten_power *= 10;
+        ten_power = ten_power * 10;
     }
-    const long double f = 1.0L / ten_power;  // rounded once to extended
+    const Float80 f = Float80(1) / ten_power;  // rounded once to extended
     const Extended value = x;
-    const Extended q = value >= 0 ? value / f + 0.5L : value / f - 0.5L;
+    const Extended q = value >= 0 ? value / f + 0.5 : value / f - 0.5;
     // n as an exact extended value: the same number as the int64 the rule
     // speaks of, and always +0 when it is 0.
-    const long double n = TruncToInt64AsExtended(q);
+    const Float80 n = TruncToInt64AsExtended(q);
     return n * f;
 }
 
-void AppendNumber(std::string& out, long double x) {
-    if (std::isnan(x)) {
+void AppendNumber(std::string& out, Float80 x) {
+    if (IsNaN(x)) {
         out += "NAN";
         return;
     }
-    if (std::isinf(x)) {
+    if (IsInf(x)) {
         out += x < 0 ? "-INF" : "INF";
         return;
     }
@@ -66,7 +56,7 @@ void AppendNumber(std::string& out, long double x) {
     // No library rounds this way: the 18-digit value is cut to 15 digits by
     // its 16th alone (5 or more rounds the prefix up), a second rounding that
     // can differ from rounding the exact value once.
-    const Decimal18 d18 = ToDecimal18(std::fabs(x));
+    const Decimal18 d18 = ToDecimal18(Abs(x));
     char buf[15];
     std::memcpy(buf, d18.digits, 15);
     int k = d18.exponent;
@@ -116,7 +106,7 @@ void AppendNumber(std::string& out, long double x) {
     out.append(exponent, written.ptr);
 }
 
-std::string FormatNumber(long double x) {
+std::string FormatNumber(Float80 x) {
     std::string s;
     AppendNumber(s, x);
     return s;

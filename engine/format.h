@@ -12,19 +12,21 @@
 
 #include <string>
 
+#include "engine/float80.h"
+
 namespace brickcalc {
 
 // Throws the invalid-operation `ArithmeticError` for a NaN, an infinity or a
 // value whose scaled magnitude does not fit a signed 64-bit integer.
-long double RoundHalfAway(double x, int decimals);
+Float80 RoundHalfAway(double x, int decimals);
 
 // Exact to the last digit for every finite extended value: the value is first
 // rounded to 18 significant digits from its exact binary value (ties to even),
 // then to 15 by its 16th digit (5 or more rounds up). Infinities are "INF" and
 // "-INF", a NaN is "NAN".
-std::string FormatNumber(long double x);
+std::string FormatNumber(Float80 x);
 
 // Appends the same text to `out`, for building lines without temporaries.
-void AppendNumber(std::string& out, long double x);
+void AppendNumber(std::string& out, Float80 x);
 
 }  // namespace brickcalc

@@ -73,6 +73,7 @@ double ComputeNetWallArea(const TBrickInput& in, const TBrickEstimate& e) {
 
 void ComputeAreas(const TBrickInput& in, TBrickEstimate& e,
                   const std::function<void(TAreaStep)>& afterStep) {
+    const Float80Scope scope;
     const auto step = [&afterStep](TAreaStep done) {
         if (afterStep) {
             afterStep(done);
@@ -99,6 +100,7 @@ TBrickEstimate ComputeAreas(const TBrickInput& in) {
 }
 
 void ComputeMasonry(const TBrickInput& in, TBrickEstimate& e) {
+    const Float80Scope scope;
     // Every result of this stage is shown as it is, so a NaN operand (a typed
     // "+NAN") is an invalid operation here rather than a value passed on.
     using X = NanCheckedExtended;

@@ -24,29 +24,27 @@ bool IsDigit(char c) {
 }
 
 // 10^n rounded to the nearest extended value (ties to even). Up to 10^27
-// (5^27 < 2^64) the product is exact; beyond, the standard conversion of
-// "1eN" rounds the exact power once, as the reading rule wants.
-long double PowerOfTen(int n) {
+// (5^27 < 2^64) it is exact: 5^n as an integer, times 2^n. Beyond, the
+// reading of "1eN" rounds the exact power once, as the reading rule wants.
+Float80 PowerOfTen(int n) {
     static constexpr int kExact = 27;
     if (n <= kExact) {
-        long double p = 1;
+        std::uint64_t five_power = 1;
         for (int i = 0; i < n; ++i) {
-            p *= 10;
+            five_power *= 5;
         }
-        return p;
+        return Float80::Scaled(five_power, n);
     }
     char text[8] = {'1', 'e'};
     const auto exponent = std::to_chars(text + 2, std::end(text), n);
-    long double p = 0;
-    std::from_chars(text, exponent.ptr, p);
-    return p;
+    return Float80::FromText(std::string_view(text, static_cast<std::size_t>(exponent.ptr - text)));
 }
 
-double ToDouble(long double v) {
-    if (v != 0 && std::fabs(v) < std::numeric_limits<double>::denorm_min()) {
-        return std::signbit(v) ? -0.0 : 0.0;
+double ToDouble(Float80 v) {
+    if (v != 0 && Abs(v) < std::numeric_limits<double>::denorm_min()) {
+        return SignBit(v) ? -0.0 : 0.0;
     }
-    return static_cast<double>(v);  // beyond the double range: an infinity, silently
+    return v.ToDouble();  // beyond the double range: an infinity, silently
 }
 
 bool StartsWith(std::string_view text, std::size_t at, std::string_view word) {
@@ -56,6 +54,7 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view word) {
 }  // namespace
 
 double ParseNumber(std::string_view text) {
+    const Float80Scope scope;
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n && IsAsciiSpace(text[i])) {
@@ -138,7 +137,7 @@ double ParseNumber(std::string_view text) {
     if (power < -kMaxDecimalExponent) {
         return zero;
     }
-    const Extended integer = static_cast<long double>(mantissa);
+    const Extended integer = mantissa;
     const Extended scaled = power >= 0 ? integer * PowerOfTen(static_cast<int>(power))
                                        : integer / PowerOfTen(static_cast<int>(-power));
     const double magnitude = ToDouble(scaled.value());
@@ -217,6 +216,7 @@ double Millimetres(std::string_view text) {
 }  // namespace
 
 TBrickInput ReadBrickInput(const TControlValues& c) {
+    const Float80Scope scope;
     TBrickInput in;
     for (const TInputControl& control : FormControls()) {
         const auto text = [&]() -> std::string_view {

@@ -6,7 +6,7 @@ namespace brickcalc {
 namespace {
 
 // Labels end in ": " and units begin with a blank; nothing is added between.
-void AddLine(TReportSink& out, std::string_view label, long double value, std::string_view unit) {
+void AddLine(TReportSink& out, std::string_view label, Float80 value, std::string_view unit) {
     std::string line;
     line.reserve(label.size() + 24 + unit.size());
     line += label;
@@ -115,6 +115,7 @@ void BuildMasonryBlock(const TBrickInput& in, const TBrickEstimate& e, TReportSi
 }
 
 TBrickEstimate RunCalculation(const TBrickInput& in, TReportSink& out) {
+    const Float80Scope scope;
     TBrickEstimate e;
     ComputeAreas(in, e, [&](TAreaStep step) {
         if (step == TAreaStep::Perimeter) {

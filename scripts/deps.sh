@@ -5,11 +5,12 @@
 # them is missing, so a prepared machine starts at once.
 set -eu
 
-# Building the window and running it: the compiler and CMake, Qt (QtSvg
-# renders the pictures at build time), libcups for printing, and the Tahoma
-# of fonts-wine that the window registers.
+# Building the window and running it: the compiler and CMake, GNU MPFR (the
+# extended arithmetic off x86), Qt (QtSvg renders the pictures at build time),
+# libcups for printing, libelf for reading the version record back, and the
+# Tahoma of fonts-wine that the window registers.
 RUN_PACKAGES="
-  cmake ninja-build g++ binutils
+  cmake ninja-build g++ binutils libmpfr-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libcups2-dev libelf-dev
   fonts-wine fontconfig
 "
@@ -36,7 +37,7 @@ TEST_PACKAGES="
 FOREIGN_ARCHITECTURES="arm64 armhf s390x ppc64el i386"
 ARM64_PACKAGES="
   qt6-base-dev:arm64 qt6-svg-dev:arm64 libgl-dev:arm64 libcups2-dev:arm64
-  libelf-dev:arm64 libgtest-dev:arm64
+  libelf-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64
 "
 
 case "${1:-test}" in

@@ -7,13 +7,17 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
-#include <cstdint>
+#include <cstdint>  // before mpfr.h: its intmax_t functions
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 
+#include <mpfr.h>
+
 #include "tests/engine/test_support.h"
+#include "tests/support/long_double_oracle.h"
 
 namespace brickcalc {
 namespace {
@@ -36,11 +40,11 @@ class RoundHalfAwayTable : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundHalfAwayTable, RoundsTheStoredDouble) {
     const RoundCase& c = GetParam();
-    long double r = -1;
+    Float80 r = -1;
     ASSERT_FALSE(ErrorOf([&] { r = RoundHalfAway(c.x, c.decimals); }));
     EXPECT_EQ(FormatNumber(r), c.text);
     if (r == 0) {
-        EXPECT_FALSE(std::signbit(r)) << "a zero result must be +0";
+        EXPECT_FALSE(SignBit(r)) << "a zero result must be +0";
     }
 }
 
@@ -109,9 +113,32 @@ std::string ExactDecimal(long long n, int d) {
     return (n < 0 ? "-" : "") + s;
 }
 
-// For d <= 3 the product x * 10^d of a double is exact in extended (53 + 10
-// bits), so llroundl gives the nearest integer to the exact value, halves away
-// from zero: an oracle that shares nothing with the division by 10^-d.
+// The integer nearest to x * 10^d, halves away from zero, from the double's
+// exact value m * 2^e in integer arithmetic: an oracle that shares nothing
+// with the division by 10^-d. For d <= 3, m * 10^d < 2^63.
+long long NearestScaled(double x, int d) {
+    int e = 0;
+    const double fraction = std::frexp(std::fabs(x), &e);
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    e -= 53;
+    const std::uint64_t scale = d == 0 ? 1 : d == 2 ? 100 : 1000;
+    const std::uint64_t product = m * scale;
+    std::uint64_t n = 0;
+    if (e >= 0) {
+        n = product << e;
+    } else if (-e < 64) {
+        n = product >> -e;
+        const std::uint64_t rest = product & ((std::uint64_t{1} << -e) - 1);
+        if (rest >= (std::uint64_t{1} << (-e - 1))) {
+            ++n;
+        }
+    } else if (-e == 64 && product >= (std::uint64_t{1} << 63)) {
+        n = 1;
+    }
+    const auto v = static_cast<long long>(n);
+    return std::signbit(x) ? -v : v;
+}
+
 TEST(RoundHalfAway, EqualsRoundingTheExactValueOfTheDouble) {
     std::mt19937_64 rng(20240611);
     std::uniform_real_distribution<double> mag(-7, 12);
@@ -126,11 +153,10 @@ TEST(RoundHalfAway, EqualsRoundingTheExactValueOfTheDouble) {
         } else {
             x = std::pow(10.0, mag(rng)) * ((rng() & 1) ? 1 : -1);
         }
-        const long double scaled = static_cast<long double>(x) * (d == 0 ? 1 : d == 2 ? 100 : 1000);
-        if (std::fabs(scaled) >= 1e15L) {
+        if (std::fabs(x) * (d == 0 ? 1 : d == 2 ? 100 : 1000) >= 1e15) {
             continue;
         }
-        const long long n = std::llroundl(scaled);
+        const long long n = NearestScaled(x, d);
         ASSERT_EQ(FormatNumber(RoundHalfAway(x, d)), ExactDecimal(n, d))
             << std::hexfloat << x << std::defaultfloat << " to " << d;
         ++checked;
@@ -139,14 +165,12 @@ TEST(RoundHalfAway, EqualsRoundingTheExactValueOfTheDouble) {
 }
 
 struct FormatCase {
-    long double x;
+    Float80 x;
     const char* text;
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.21Lg", c.x);
-    *os << buf;
+    *os << c.x;
 }
 
 class FormatNumberTable : public ::testing::TestWithParam<FormatCase> {};
@@ -159,27 +183,29 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, FormatNumberTable,
     ::testing::Values(FormatCase{0.25, "0.25"}, FormatCase{0.065, "0.065"}, FormatCase{30, "30"},
                       FormatCase{1.0 / 3, "0.333333333333333"},
-                      FormatCase{1.0L / 3, "0.333333333333333"}, FormatCase{0.1 + 0.2, "0.3"},
+                      FormatCase{Float80(1) / 3, "0.333333333333333"}, FormatCase{0.1 + 0.2, "0.3"},
                       FormatCase{-1234.5, "-1234.5"}, FormatCase{0.0001, "0.0001"},
                       FormatCase{0.00005, "5E-5"}, FormatCase{2.5e-6, "2.5E-6"},
-                      FormatCase{999999999999999.0L, "999999999999999"},
-                      FormatCase{999999999999999.5L, "1E15"}, FormatCase{1e15L, "1E15"},
-                      FormatCase{123456789012345678.0L, "1.23456789012346E17"},
-                      FormatCase{-0.0L, "0"}, FormatCase{0.0L, "0"}));
+                      FormatCase{999999999999999.0_x, "999999999999999"},
+                      FormatCase{999999999999999.5_x, "1E15"}, FormatCase{1e15_x, "1E15"},
+                      FormatCase{123456789012345678.0_x, "1.23456789012346E17"},
+                      FormatCase{-0.0_x, "0"}, FormatCase{0.0_x, "0"}));
 
 // Fixed form for 0.0001 <= |x| < 10^15 after the rounding, scientific beyond.
 INSTANTIATE_TEST_SUITE_P(
     FixedAndScientific, FormatNumberTable,
-    ::testing::Values(
-        FormatCase{1, "1"}, FormatCase{-1, "-1"}, FormatCase{100, "100"},
-        FormatCase{1e14L, "100000000000000"}, FormatCase{123456789012345.0L, "123456789012345"},
-        FormatCase{1234567890123456.0L, "1.23456789012346E15"}, FormatCase{-1e15L, "-1E15"},
-        FormatCase{1e16L, "1E16"}, FormatCase{1.5e20L, "1.5E20"}, FormatCase{0.1L, "0.1"},
-        FormatCase{0.001L, "0.001"}, FormatCase{0.00012L, "0.00012"},
-        FormatCase{-0.0001L, "-0.0001"}, FormatCase{0.0000999L, "9.99E-5"},
-        FormatCase{1e-5L, "1E-5"}, FormatCase{-1.23e-7L, "-1.23E-7"}, FormatCase{1e100L, "1E100"},
-        FormatCase{1e-100L, "1E-100"}, FormatCase{1.0000000000000001e-10L, "1E-10"},
-        FormatCase{12.5L, "12.5"}, FormatCase{4639.0L, "4639"}));
+    ::testing::Values(FormatCase{1, "1"}, FormatCase{-1, "-1"}, FormatCase{100, "100"},
+                      FormatCase{1e14_x, "100000000000000"},
+                      FormatCase{123456789012345.0_x, "123456789012345"},
+                      FormatCase{1234567890123456.0_x, "1.23456789012346E15"},
+                      FormatCase{-1e15_x, "-1E15"}, FormatCase{1e16_x, "1E16"},
+                      FormatCase{1.5e20_x, "1.5E20"}, FormatCase{0.1_x, "0.1"},
+                      FormatCase{0.001_x, "0.001"}, FormatCase{0.00012_x, "0.00012"},
+                      FormatCase{-0.0001_x, "-0.0001"}, FormatCase{0.0000999_x, "9.99E-5"},
+                      FormatCase{1e-5_x, "1E-5"}, FormatCase{-1.23e-7_x, "-1.23E-7"},
+                      FormatCase{1e100_x, "1E100"}, FormatCase{1e-100_x, "1E-100"},
+                      FormatCase{1.0000000000000001e-10_x, "1E-10"}, FormatCase{12.5_x, "12.5"},
+                      FormatCase{4639.0_x, "4639"}));
 
 // The 15-digit rounding goes through 18 digits first: 1.0000000000000049999
 // is 1.00000000000000500 to 18 digits, whose 16th digit 5 rounds up, though
@@ -187,35 +213,34 @@ INSTANTIATE_TEST_SUITE_P(
 // even of the 18-digit step.
 INSTANTIATE_TEST_SUITE_P(
     RoundingAndCarries, FormatNumberTable,
-    ::testing::Values(
-        FormatCase{1.0000000000000049999L, "1.00000000000001"}, FormatCase{1.000000000000004L, "1"},
-        FormatCase{1000000000000004995.0L, "1.00000000000001E18"},
-        FormatCase{1000000000000004985.0L, "1E18"}, FormatCase{0.9999999999999995L, "1"},
-        FormatCase{0.9999999999999994L, "0.999999999999999"}, FormatCase{1.999999999999995L, "2"},
-        FormatCase{99.99999999999995L, "100"}, FormatCase{-99.99999999999995L, "-100"},
-        FormatCase{9.999999999999995e14L, "1E15"},
-        FormatCase{9.999999999999994e14L, "999999999999999"},
-        FormatCase{0.000099999999999999995L, "0.0001"},
-        FormatCase{0.00009999999999999994L, "9.99999999999999E-5"},
-        FormatCase{9.9999999999999995e99L, "1E100"},
-        FormatCase{1.23456789012345e-200L, "1.23456789012345E-200"}));
+    ::testing::Values(FormatCase{1.0000000000000049999_x, "1.00000000000001"},
+                      FormatCase{1.000000000000004_x, "1"},
+                      FormatCase{1000000000000004995.0_x, "1.00000000000001E18"},
+                      FormatCase{1000000000000004985.0_x, "1E18"},
+                      FormatCase{0.9999999999999995_x, "1"},
+                      FormatCase{0.9999999999999994_x, "0.999999999999999"},
+                      FormatCase{1.999999999999995_x, "2"}, FormatCase{99.99999999999995_x, "100"},
+                      FormatCase{-99.99999999999995_x, "-100"},
+                      FormatCase{9.999999999999995e14_x, "1E15"},
+                      FormatCase{9.999999999999994e14_x, "999999999999999"},
+                      FormatCase{0.000099999999999999995_x, "0.0001"},
+                      FormatCase{0.00009999999999999994_x, "9.99999999999999E-5"},
+                      FormatCase{9.9999999999999995e99_x, "1E100"},
+                      FormatCase{1.23456789012345e-200_x, "1.23456789012345E-200"}));
 
 INSTANTIATE_TEST_SUITE_P(
     InfinitiesNaNsAndExtremes, FormatNumberTable,
-    ::testing::Values(FormatCase{std::numeric_limits<long double>::infinity(), "INF"},
-                      FormatCase{-std::numeric_limits<long double>::infinity(), "-INF"},
-                      FormatCase{std::numeric_limits<long double>::quiet_NaN(), "NAN"},
-                      FormatCase{-std::numeric_limits<long double>::quiet_NaN(), "NAN"},
-                      FormatCase{DBL_MAX, "1.79769313486232E308"},
-                      FormatCase{DBL_MIN, "2.2250738585072E-308"},
-                      FormatCase{4.9406564584124654e-324, "4.94065645841247E-324"},
-                      FormatCase{-4.9406564584124654e-324, "-4.94065645841247E-324"},
-                      FormatCase{LDBL_MAX, "1.18973149535723E4932"},
-                      FormatCase{-LDBL_MAX, "-1.18973149535723E4932"},
-                      FormatCase{LDBL_MIN, "3.36210314311209E-4932"},
-                      FormatCase{std::numeric_limits<long double>::denorm_min(),
-                                 "3.64519953188247E-4951"},
-                      FormatCase{0x1p95L * 1.5L, "5.94211218856983E28"}));
+    ::testing::Values(
+        FormatCase{Float80::Infinity(), "INF"}, FormatCase{-Float80::Infinity(), "-INF"},
+        FormatCase{Float80::QuietNaN(), "NAN"}, FormatCase{-Float80::QuietNaN(), "NAN"},
+        FormatCase{DBL_MAX, "1.79769313486232E308"}, FormatCase{DBL_MIN, "2.2250738585072E-308"},
+        FormatCase{4.9406564584124654e-324, "4.94065645841247E-324"},
+        FormatCase{-4.9406564584124654e-324, "-4.94065645841247E-324"},
+        FormatCase{Float80::Max(), "1.18973149535723E4932"},
+        FormatCase{-Float80::Max(), "-1.18973149535723E4932"},
+        FormatCase{Float80::MinNormal(), "3.36210314311209E-4932"},
+        FormatCase{Float80::DenormMin(), "3.64519953188247E-4951"},
+        FormatCase{0x1p95_x * 1.5, "5.94211218856983E28"}));
 
 // The oracle: glibc's "%.17Le" rounds the exact binary value to 18 significant
 // digits (ties to even). From those digits the expected text follows by the
@@ -237,10 +262,28 @@ class CLocaleScope {
     locale_t old_;
 };
 
-std::string ExpectedFromPrintf(long double x) {
+// "%.17Le" of the exact value: glibc's where the long double holds it, MPFR's
+// (the same exact rounding, from the same fields) where it does not.
+std::string ExactScientific17(Float80 x) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17Le", x);
-    std::string s = buf;
+    if constexpr (testing::kLongDoubleHoldsFloat80) {
+        std::snprintf(buf, sizeof buf, "%.17Le", testing::ToLongDouble(x));
+    } else {
+        mpfr_t m;
+        mpfr_init2(m, 64);
+        const int biased = x.SignExponent() & 0x7FFF;
+        mpfr_set_uj_2exp(m, x.Significand(), (biased == 0 ? 1 : biased) - 16383 - 63, MPFR_RNDN);
+        if (SignBit(x)) {
+            mpfr_neg(m, m, MPFR_RNDN);
+        }
+        mpfr_snprintf(buf, sizeof buf, "%.17Re", m);
+        mpfr_clear(m);
+    }
+    return buf;
+}
+
+std::string ExpectedFromPrintf(Float80 x) {
+    std::string s = ExactScientific17(x);
     const bool negative = s[0] == '-';
     if (negative) {
         s.erase(0, 1);
@@ -287,8 +330,8 @@ std::string ExpectedFromPrintf(long double x) {
     return out;
 }
 
-long double ExtendedFromBits(std::uint64_t significand, int exp2) {
-    return std::ldexp(static_cast<long double>(significand), exp2);
+Float80 ExtendedFromBits(std::uint64_t significand, int exp2) {
+    return Float80::Scaled(significand, exp2);
 }
 
 TEST(FormatNumberOracle, AgreesWithExactPrintfOverLongDoublesOfAllMagnitudes) {
@@ -297,8 +340,8 @@ TEST(FormatNumberOracle, AgreesWithExactPrintfOverLongDoublesOfAllMagnitudes) {
     std::uniform_int_distribution<int> exp2(-16445 - 63, 16383 - 63);
     for (int i = 0; i < 60000; ++i) {
         const std::uint64_t sig = rng() | (std::uint64_t{1} << 63);
-        long double x = ExtendedFromBits(sig, exp2(rng));
-        if (std::isinf(x) || x == 0) {
+        Float80 x = ExtendedFromBits(sig, exp2(rng));
+        if (IsInf(x) || x == 0) {
             continue;
         }
         if (rng() & 1) {
@@ -334,13 +377,13 @@ TEST(FormatNumberOracle, AgreesAroundEveryPowerOfTen) {
     for (int k = -4950; k <= 4932; ++k) {
         char text[16];
         std::snprintf(text, sizeof text, "1e%d", k);
-        const long double p = std::strtold(text, nullptr);
-        if (p == 0 || std::isinf(p)) {
+        const Float80 p = Float80::FromText(text);
+        if (p == 0 || IsInf(p)) {
             continue;
         }
-        for (long double x : {p, std::nextafterl(p, 0), std::nextafterl(p, INFINITY), -p,
-                              p * 0.9999999999999995L, p * 9.999999999999995L}) {
-            if (x == 0 || std::isinf(x)) {
+        for (Float80 x : {p, NextAfter(p, 0), NextAfter(p, Float80::Infinity()), -p,
+                          p * 0.9999999999999995_x, p * 9.999999999999995_x}) {
+            if (x == 0 || IsInf(x)) {
                 continue;
             }
             ASSERT_EQ(FormatNumber(x), ExpectedFromPrintf(x)) << std::hexfloat << x;
@@ -348,17 +391,16 @@ TEST(FormatNumberOracle, AgreesAroundEveryPowerOfTen) {
     }
     // Denormal extended values, the smallest first.
     for (std::uint64_t sig = 1; sig != 0; sig <<= 1) {
-        const long double x = ExtendedFromBits(sig | 1, -16445);
+        const Float80 x = ExtendedFromBits(sig | 1, -16445);
         ASSERT_EQ(FormatNumber(x), ExpectedFromPrintf(x)) << std::hexfloat << x;
     }
 }
 
 // The text of a value does not depend on what was formatted before it.
 TEST(FormatNumber, DoesNotDependOnEarlierCalls) {
-    const long double x = 0x1p95L * 1.5L;
+    const Float80 x = 0x1p95_x * 1.5;
     const std::string first = FormatNumber(x);
-    for (long double other : {LDBL_MAX, std::numeric_limits<long double>::denorm_min(), 1e4000L,
-                              1e-4000L, 12345.678L}) {
+    for (Float80 other : {Float80::Max(), Float80::DenormMin(), 1e4000_x, 1e-4000_x, 12345.678_x}) {
         FormatNumber(other);
         EXPECT_EQ(FormatNumber(x), first);
     }
@@ -366,8 +408,8 @@ TEST(FormatNumber, DoesNotDependOnEarlierCalls) {
 
 TEST(FormatNumber, AppendNumberAppendsTheSameText) {
     std::string s = "x: ";
-    AppendNumber(s, 1234.5L);
-    AppendNumber(s, -0.00005L);
+    AppendNumber(s, 1234.5_x);
+    AppendNumber(s, -0.00005_x);
     EXPECT_EQ(s, "x: 1234.5-5E-5");
 }
 

@@ -162,7 +162,7 @@ TEST(Formulas, GableAreaIsStoredBelowTheHalf) {
         c.Edit_FrontWidth = "5,3";
         c.Edit_FrontLong = "3,1";
     }));
-    EXPECT_LT(e.GableArea, 8.215L);  // the decimal, not its double
+    EXPECT_LT(Float80(e.GableArea), 8.215_x);  // the decimal, not its double
     EXPECT_EQ(FormatNumber(RoundHalfAway(e.GableArea, 2)), "8.21");
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -106,5 +107,22 @@ bool ExpectDecimalComma();
 namespace brickcalc {
 inline void PrintTo(ArithmeticErrorKind k, std::ostream* os) {
     *os << testing::KindName(k);
+}
+
+// Extended values written as they read: 1e4000_x, 0x1p-60_x, each rounded
+// once from its text.
+inline Float80 operator""_x(const char* text) {
+    return Float80::FromText(text);
+}
+
+// A failure message names the value and its encoding.
+inline std::ostream& operator<<(std::ostream& os, Float80 x) {
+    char bits[32];
+    std::snprintf(bits, sizeof bits, " [%04x:%016llx]", static_cast<unsigned>(x.SignExponent()),
+                  static_cast<unsigned long long>(x.Significand()));
+    return os << FormatNumber(x) << bits;
+}
+inline void PrintTo(Float80 x, std::ostream* os) {
+    *os << x;
 }
 }  // namespace brickcalc

@@ -1,0 +1,242 @@
+// The extended type on GNU MPFR: every operation is MPFR's, correctly rounded
+// at precision 64 in x87's exponent range, followed by mpfr_subnormalize,
+// which rounds a result in the denormal range once more to the bits a
+// denormal has, without double rounding. The values live in the x87 encoding
+// and are handed to MPFR through its custom interface, on the stack, with no
+// allocation.
+#include <cstdint>  // before mpfr.h: its intmax_t functions
+#include <cstring>
+#include <string>
+
+#include <mpfr.h>
+
+#include "engine/float80.h"
+
+namespace brickcalc {
+namespace {
+
+constexpr mpfr_prec_t kPrecision = 64;
+// MPFR writes a value as 0.1ddd * 2^e. x87's largest finite value is
+// (1 - 2^-64) * 2^16384, its smallest normal 0.1 * 2^-16381 and its smallest
+// denormal 0.1 * 2^-16444.
+constexpr mpfr_exp_t kEmax = 16384;
+constexpr mpfr_exp_t kEminNormal = -16381;
+constexpr mpfr_exp_t kEmin = -16444;
+constexpr int kBias = 16382;  // biased x87 exponent = MPFR exponent + kBias
+
+static_assert(GMP_NUMB_BITS == 64 || GMP_NUMB_BITS == 32, "limbs without nails");
+constexpr int kLimbs = 64 / GMP_NUMB_BITS;
+
+thread_local int scope_depth = 0;
+thread_local mpfr_exp_t saved_emin = 0;
+thread_local mpfr_exp_t saved_emax = 0;
+
+// One MPFR number of precision 64 with its significand beside it.
+class Value {
+  public:
+    Value() { mpfr_custom_init_set(x_, MPFR_ZERO_KIND, 0, kPrecision, limbs_); }
+    explicit Value(Float80 v) {
+        const std::uint16_t se = v.SignExponent();
+        const std::uint64_t sig = v.Significand();
+        const int sign = (se & 0x8000) != 0 ? -1 : 1;
+        const int biased = se & 0x7FFF;
+        if (biased == 0x7FFF) {
+            const int kind = (sig << 1) != 0 ? MPFR_NAN_KIND : MPFR_INF_KIND;
+            mpfr_custom_init_set(x_, sign * kind, 0, kPrecision, limbs_);
+        } else if (sig == 0) {
+            mpfr_custom_init_set(x_, sign * MPFR_ZERO_KIND, 0, kPrecision, limbs_);
+        } else {
+            // A denormal's exponent is that of the smallest normal; its
+            // significand is normalised here.
+            const int shift = std::countl_zero(sig);
+            const mpfr_exp_t exp = (biased == 0 ? 1 : biased) - kBias - shift;
+            SetLimbs(sig << shift);
+            mpfr_custom_init_set(x_, sign * MPFR_REGULAR_KIND, exp, kPrecision, limbs_);
+        }
+    }
+    Value(const Value&) = delete;
+    Value& operator=(const Value&) = delete;
+
+    mpfr_ptr get() { return x_; }
+
+    // Back to the x87 encoding; MPFR's own NaNs become the x87's default NaN.
+    Float80 ToFloat80() const {
+        const int kind = mpfr_custom_get_kind(x_);
+        const std::uint16_t sign = kind < 0 ? 0x8000 : 0;
+        switch (kind < 0 ? -kind : kind) {
+            case MPFR_NAN_KIND:
+                return Float80::FromBits(0xFFFF, std::uint64_t{3} << 62);
+            case MPFR_INF_KIND:
+                return Float80::FromBits(sign | 0x7FFF, std::uint64_t{1} << 63);
+            case MPFR_ZERO_KIND:
+                return Float80::FromBits(sign, 0);
+            default:
+                break;
+        }
+        const mpfr_exp_t exp = mpfr_custom_get_exp(x_);
+        const std::uint64_t sig = GetLimbs();
+        if (exp >= kEminNormal) {
+            return Float80::FromBits(static_cast<std::uint16_t>(sign | (exp + kBias)), sig);
+        }
+        // mpfr_subnormalize has cleared the bits a denormal does not have.
+        return Float80::FromBits(sign, sig >> (kEminNormal - exp));
+    }
+
+  private:
+    void SetLimbs(std::uint64_t m) {
+        if constexpr (kLimbs == 1) {
+            limbs_[0] = static_cast<mp_limb_t>(m);
+        } else {
+            limbs_[0] = static_cast<mp_limb_t>(m & 0xFFFFFFFFu);
+            limbs_[kLimbs - 1] = static_cast<mp_limb_t>(m >> 32);
+        }
+    }
+    std::uint64_t GetLimbs() const {
+        if constexpr (kLimbs == 1) {
+            return limbs_[0];
+        } else {
+            return (static_cast<std::uint64_t>(limbs_[kLimbs - 1]) << 32) | limbs_[0];
+        }
+    }
+
+    mp_limb_t limbs_[kLimbs] = {};
+    mpfr_t x_;
+};
+
+// A NaN operand passes through as it is, quieted, as on the x87.
+bool PassNaN(Float80 a, Float80 b, Float80& r) {
+    for (Float80 x : {a, b}) {
+        if (IsNaN(x)) {
+            r = Float80::FromBits(x.SignExponent(), x.Significand() | (std::uint64_t{1} << 62));
+            return true;
+        }
+    }
+    return false;
+}
+
+template <int (*Op)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t)>
+Float80 Binary(Float80 a, Float80 b) {
+    Float80 r;
+    if (PassNaN(a, b, r)) {
+        return r;
+    }
+    const Float80Scope scope;
+    Value x(a);
+    Value y(b);
+    Value z;
+    const int t = Op(z.get(), x.get(), y.get(), MPFR_RNDN);
+    mpfr_subnormalize(z.get(), t, MPFR_RNDN);
+    return z.ToFloat80();
+}
+
+}  // namespace
+
+Float80Scope::Float80Scope() {
+    if (scope_depth++ == 0) {
+        saved_emin = mpfr_get_emin();
+        saved_emax = mpfr_get_emax();
+        mpfr_set_emin(kEmin);
+        mpfr_set_emax(kEmax);
+    }
+}
+
+Float80Scope::~Float80Scope() {
+    if (--scope_depth == 0) {
+        mpfr_set_emin(saved_emin);
+        mpfr_set_emax(saved_emax);
+    }
+}
+
+Float80 operator+(Float80 a, Float80 b) {
+    return Binary<mpfr_add>(a, b);
+}
+Float80 operator-(Float80 a, Float80 b) {
+    return Binary<mpfr_sub>(a, b);
+}
+Float80 operator*(Float80 a, Float80 b) {
+    return Binary<mpfr_mul>(a, b);
+}
+Float80 operator/(Float80 a, Float80 b) {
+    return Binary<mpfr_div>(a, b);
+}
+
+Float80 Float80::Scaled(std::uint64_t significand, int exp2) {
+    const Float80Scope scope;
+    Value z;
+    const int t = mpfr_set_uj_2exp(z.get(), significand, exp2, MPFR_RNDN);
+    mpfr_subnormalize(z.get(), t, MPFR_RNDN);
+    return z.ToFloat80();
+}
+
+Float80 Float80::FromText(std::string_view text) {
+    const std::string s(text);
+    const Float80Scope scope;
+    Value z;
+    char* end = nullptr;
+    const int t = mpfr_strtofr(z.get(), s.c_str(), &end, 0, MPFR_RNDN);
+    mpfr_subnormalize(z.get(), t, MPFR_RNDN);
+    return z.ToFloat80();
+}
+
+// Steps through the encodings in order of magnitude: the denormals run on into
+// the normals, and each binade's largest significand into the next binade.
+Float80 NextAfter(Float80 from, Float80 to) {
+    if (IsNaN(from) || IsNaN(to)) {
+        return Float80::QuietNaN();
+    }
+    if (from == to) {
+        return to;
+    }
+    if (from == 0) {
+        const Float80 tiny = Float80::DenormMin();
+        return to > 0 ? tiny : -tiny;
+    }
+    const bool up = (to > from) == (from > 0);
+    const std::uint16_t sign = from.se_ & 0x8000;
+    int biased = from.se_ & 0x7FFF;
+    std::uint64_t sig = from.sig_;
+    constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+    if (up) {
+        ++sig;
+        if (biased == 0 && sig == kTop) {
+            biased = 1;  // the largest denormal's successor is the smallest normal
+        } else if (sig == 0) {
+            ++biased;
+            sig = kTop;
+        }
+    } else if (biased != 0 && sig == kTop) {
+        --biased;
+        sig = biased == 0 ? kTop - 1 : ~std::uint64_t{0};
+    } else {
+        --sig;
+    }
+    return Float80::Make(static_cast<std::uint16_t>(sign | biased), sig);
+}
+
+double Float80::ToDouble() const {
+    const Float80Scope scope;
+    Value x(*this);
+    return mpfr_get_d(x.get(), MPFR_RNDN);
+}
+
+std::int64_t Float80::TruncToInt64() const {
+    const Float80Scope scope;
+    Value x(*this);
+    return static_cast<std::int64_t>(mpfr_get_sj(x.get(), MPFR_RNDZ));
+}
+
+Float80 Float80::TruncToInteger() const {
+    return Float80(TruncToInt64());
+}
+
+int Float80::ToDecimal18(char digits[18]) const {
+    const Float80Scope scope;
+    Value x(*this);
+    char text[18 + 2];
+    mpfr_exp_t e = 0;
+    mpfr_get_str(text, &e, 10, 18, x.get(), MPFR_RNDN);
+    std::memcpy(digits, text, 18);
+    return static_cast<int>(e - 1);  // MPFR's digits are 0.d1d2... * 10^e
+}
+
+}  // namespace brickcalc
