@@ -115,10 +115,22 @@ std::optional<TElfSection> FindSectionIn(const Source& source, std::string_view 
         return std::nullopt;
     }
     std::size_t count = 0;
-    std::size_t namesIndex = 0;
-    if (elf_getshdrnum(elf.get(), &count) != 0 || elf_getshdrstrndx(elf.get(), &namesIndex) != 0 ||
-        namesIndex >= count ||
+    if (elf_getshdrnum(elf.get(), &count) != 0 ||
         !InFile(fileSize, file.e_shoff, std::uint64_t{count} * file.e_shentsize)) {
+        return std::nullopt;
+    }
+    // Files with very many sections keep the name table's index in the first
+    // section header. It is read here rather than by elf_getshdrstrndx, which
+    // cannot take it from bytes in memory in the other byte order.
+    std::uint64_t namesIndex = file.e_shstrndx;
+    if (namesIndex == SHN_XINDEX) {
+        GElf_Shdr first;
+        if (count == 0 || !gelf_getshdr(elf_getscn(elf.get(), 0), &first)) {
+            return std::nullopt;
+        }
+        namesIndex = first.sh_link;
+    }
+    if (namesIndex >= count) {
         return std::nullopt;
     }
     GElf_Shdr names;

@@ -31,6 +31,10 @@ set(BRICKCALC_CROSS_LD_PREFIX /usr/${BRICKCALC_CROSS_TRIPLE} CACHE PATH
 set(CMAKE_FIND_ROOT_PATH /usr/${BRICKCALC_CROSS_TRIPLE})
 if(BRICKCALC_CROSS_ROOT)
     list(APPEND CMAKE_FIND_ROOT_PATH ${BRICKCALC_CROSS_ROOT})
+    # Headers that differ by architecture (gmp.h, which mpfr.h includes) lie
+    # in the multiarch folder, which the compiler searches only under /.
+    set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
+        ${BRICKCALC_CROSS_ROOT}/usr/include/${BRICKCALC_CROSS_TRIPLE})
 endif()
 list(APPEND CMAKE_FIND_ROOT_PATH /)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

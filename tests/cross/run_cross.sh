@@ -16,7 +16,8 @@
 # need nothing of them at run time.
 set -eu
 SRC=$1
-WORK=$2
+mkdir -p "$2"
+WORK=$(cd "$2" && pwd)
 TRIPLE=$3
 HOST_TOOL=$4
 JOBS=${BRICKCALC_CROSS_JOBS:-2}
@@ -33,7 +34,10 @@ case "$TRIPLE" in
         ;;
 esac
 
-PACKAGES="libgtest-dev libmpfr-dev libgmp-dev libelf-dev zlib1g-dev"
+# libc6 for its iconv modules only: the compiler's own C library (in
+# /usr/TRIPLE) has none, and the version record's text conversion needs the
+# UTF-16 one.
+PACKAGES="libgtest-dev libmpfr-dev libgmp-dev libelf-dev zlib1g-dev libc6"
 ROOT=$WORK/root
 mkdir -p "$WORK"
 if [ "$(cat "$ROOT/.packages" 2>/dev/null || true)" != "$PACKAGES" ]; then
@@ -51,9 +55,13 @@ if [ "$(cat "$ROOT/.packages" 2>/dev/null || true)" != "$PACKAGES" ]; then
     for deb in "$WORK/debs"/*.deb; do
         dpkg-deb -x "$deb" "$ROOT"
     done
-    find "$ROOT" -name '*.so' -delete
+    find "$ROOT" -name '*.so' ! -path '*/gconv/*' -delete
     echo "$PACKAGES" >"$ROOT/.packages"
 fi
+
+# Given to the emulated programs only (qemu sets it in their environment):
+# this machine's own programs keep their iconv modules.
+export QEMU_SET_ENV="GCONV_PATH=$ROOT/usr/lib/$TRIPLE/gconv"
 
 BUILD=$WORK/build
 cmake -S "$SRC" -B "$BUILD" -G Ninja \

@@ -176,6 +176,22 @@ std::vector<ElfCase> ElfCases() {
         {"ELF32 little-endian (i386, armhf)", other(k32Little).bytes(), true},
         {"ELF64 big-endian (s390x)", other(k64Big).bytes(), true},
         {"ELF32 big-endian", other(k32Big).bytes(), true},
+        // Read in the byte order that is not the host's, the first section
+        // header's fields are converted too.
+        {"ELF64 big-endian, name-table index in the first header",
+         otherChanged(k64Big,
+                      [](TMiniElf& e) {
+                          e.header.e_shstrndx = SHN_XINDEX;
+                          e.sections[0].sh_link = 2;
+                      }),
+         true},
+        {"ELF32 little-endian, section count in the first header",
+         otherChanged(k32Little,
+                      [](TMiniElf& e) {
+                          e.header.e_shnum = 0;
+                          e.sections[0].sh_size = 3;
+                      }),
+         true},
         {"ELF32 with 64-bit section entries",
          otherChanged(k32Little, [](TMiniElf& e) { e.header.e_shentsize = 64; }), false},
         {"ELF32 name table beyond the file",
