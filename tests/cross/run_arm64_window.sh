@@ -18,11 +18,13 @@ JOBS=${BRICKCALC_CROSS_JOBS:-2}
 BUILD=$WORK/build
 HOST_LIBDIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)
 
+# The main build's optimisation, without its debug information (the package
+# strips it anyway), which only makes the compiler slower here.
 cmake -S "$SRC" -B "$BUILD" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/toolchains/aarch64-linux-gnu.cmake" \
     -DBRICKCALC_CROSS_LD_PREFIX=/ \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$HOST_LIBDIR/cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DBRICKCALC_BUILD_UI=ON -DBRICKCALC_BUILD_TESTS=ON -DBRICKCALC_BUILD_BENCH=OFF
 
 # The window tests that need neither an X server nor a print scheduler.

@@ -63,11 +63,13 @@ fi
 # this machine's own programs keep their iconv modules.
 export QEMU_SET_ENV="GCONV_PATH=$ROOT/usr/lib/$TRIPLE/gconv"
 
+# The main build's optimisation, without its debug information, which only
+# makes the compiler slower here.
 BUILD=$WORK/build
 cmake -S "$SRC" -B "$BUILD" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/toolchains/$TRIPLE.cmake" \
     -DBRICKCALC_CROSS_ROOT="$ROOT" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DBRICKCALC_BUILD_UI=OFF -DBRICKCALC_BUILD_BENCH=OFF -DBRICKCALC_BUILD_TESTS=ON
 cmake --build "$BUILD" --parallel "$JOBS" \
     --target brickcalc-report engine_tests report_tool_tests version_tests
