@@ -8,8 +8,9 @@
 // `RunCalculation` strings the last two together in the order the calculate
 // command needs. Numbers become text only through `RoundHalfAway` and
 // `FormatNumber` (format.h); arithmetic failures are `ArithmeticError`s
-// (arith.h); the input controls, their lists, presets and first-display
-// values are declared once, in form_data.h.
+// (arith.h), whose extended values are `Float80`s (float80.h), the x87
+// format computed alike on every processor; the input controls, their lists,
+// presets and first-display values are declared once, in form_data.h.
 #pragma once
 
 #include "engine/arith.h"

@@ -103,11 +103,33 @@ class Value {
     mpfr_t x_;
 };
 
-// A NaN operand passes through as it is, quieted, as on the x87.
+// A NaN operand passes through, quieted, as on the x87: of two NaNs, a quiet
+// one before a signalling one, else the one with the larger significand, and
+// of equal significands the positive one.
 bool PassNaN(Float80 a, Float80 b, Float80& r) {
+    if ((a.SignExponent() & 0x7FFF) != 0x7FFF && (b.SignExponent() & 0x7FFF) != 0x7FFF) {
+        return false;  // both finite: the common case, decided at once
+    }
+    constexpr std::uint64_t kQuiet = std::uint64_t{1} << 62;
+    const auto quieted = [](Float80 x) {
+        return Float80::FromBits(x.SignExponent(), x.Significand() | kQuiet);
+    };
+    if (IsNaN(a) && IsNaN(b)) {
+        const bool qa = (a.Significand() & kQuiet) != 0;
+        const bool qb = (b.Significand() & kQuiet) != 0;
+        if (qa != qb) {
+            r = qa ? a : b;
+        } else {
+            const bool takeB = b.Significand() != a.Significand()
+                                   ? b.Significand() > a.Significand()
+                                   : !SignBit(b);
+            r = quieted(takeB ? b : a);
+        }
+        return true;
+    }
     for (Float80 x : {a, b}) {
         if (IsNaN(x)) {
-            r = Float80::FromBits(x.SignExponent(), x.Significand() | (std::uint64_t{1} << 62));
+            r = quieted(x);
             return true;
         }
     }
@@ -219,14 +241,26 @@ double Float80::ToDouble() const {
     return mpfr_get_d(x.get(), MPFR_RNDN);
 }
 
+// Truncation drops the fraction bits of the significand and rounds nothing,
+// so it is done on the encoding: a value below 2^63 in magnitude has its
+// integer bit at 2^k with k = biased exponent - 16383 <= 62 (or is -2^63).
 std::int64_t Float80::TruncToInt64() const {
-    const Float80Scope scope;
-    Value x(*this);
-    return static_cast<std::int64_t>(mpfr_get_sj(x.get(), MPFR_RNDZ));
+    const int k = (se_ & 0x7FFF) - 16383;
+    if (k < 0) {
+        return 0;
+    }
+    const std::uint64_t magnitude = sig_ >> (63 - k);
+    // -2^63 has no positive counterpart: negate in unsigned arithmetic.
+    return static_cast<std::int64_t>(SignBit(*this) ? 0 - magnitude : magnitude);
 }
 
 Float80 Float80::TruncToInteger() const {
-    return Float80(TruncToInt64());
+    const int k = (se_ & 0x7FFF) - 16383;
+    if (k < 0) {
+        return Make(0, 0);  // an integer 0 is +0
+    }
+    const std::uint64_t fraction = k >= 63 ? 0 : (std::uint64_t{1} << (63 - k)) - 1;
+    return Make(se_, sig_ & ~fraction);
 }
 
 int Float80::ToDecimal18(char digits[18]) const {

@@ -23,15 +23,22 @@ Decimal18 ToDecimal18(Float80 ax) {
     return d;
 }
 
-}  // namespace
-
-Float80 RoundHalfAway(double x, int decimals) {
-    const Float80Scope scope;
+// 10^-d as 1 / (10 * 10 ...) with d factors, rounded once to extended.
+Float80 TenToMinus(int decimals) {
     Float80 ten_power = 1;
     for (int i = 0; i < decimals; ++i) {
         ten_power = ten_power * 10;
     }
-    const Float80 f = Float80(1) / ten_power;  // rounded once to extended
+    return Float80(1) / ten_power;
+}
+
+}  // namespace
+
+Float80 RoundHalfAway(double x, int decimals) {
+    const Float80Scope scope;
+    // The report's three precisions are worked out once.
+    static const Float80 common[] = {TenToMinus(0), TenToMinus(1), TenToMinus(2), TenToMinus(3)};
+    const Float80 f = decimals >= 0 && decimals <= 3 ? common[decimals] : TenToMinus(decimals);
     const Extended value = x;
     const Extended q = value >= 0 ? value / f + 0.5 : value / f - 0.5;
     // n as an exact extended value: the same number as the int64 the rule

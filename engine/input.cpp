@@ -1,5 +1,6 @@
 #include "engine/input.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -28,12 +29,17 @@ bool IsDigit(char c) {
 // reading of "1eN" rounds the exact power once, as the reading rule wants.
 Float80 PowerOfTen(int n) {
     static constexpr int kExact = 27;
-    if (n <= kExact) {
+    static const auto exact = [] {
+        std::array<Float80, kExact + 1> p{};
         std::uint64_t five_power = 1;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i <= kExact; ++i) {
+            p[static_cast<std::size_t>(i)] = Float80::Scaled(five_power, i);
             five_power *= 5;
         }
-        return Float80::Scaled(five_power, n);
+        return p;
+    }();
+    if (n <= kExact) {
+        return exact[static_cast<std::size_t>(n)];
     }
     char text[8] = {'1', 'e'};
     const auto exponent = std::to_chars(text + 2, std::end(text), n);
@@ -138,8 +144,10 @@ double ParseNumber(std::string_view text) {
         return zero;
     }
     const Extended integer = mantissa;
-    const Extended scaled = power >= 0 ? integer * PowerOfTen(static_cast<int>(power))
-                                       : integer / PowerOfTen(static_cast<int>(-power));
+    // A whole number needs no scaling: times 10^0 it stays exact.
+    const Extended scaled = power == 0  ? integer
+                            : power > 0 ? integer * PowerOfTen(static_cast<int>(power))
+                                        : integer / PowerOfTen(static_cast<int>(-power));
     const double magnitude = ToDouble(scaled.value());
     return negative ? -magnitude : magnitude;
 }

@@ -56,13 +56,13 @@ TEST(Formulas, RowCountIsFormedInExtendedPrecision) {
     const TBrickInput in = ReadBrickInput(c);
     const TBrickEstimate e = ComputeEstimate(in);
     EXPECT_EQ(e.RowCount, 12.499999999999998);
-    // Each double result goes through memory: on a processor that evaluates
-    // doubles in x87 registers (i386) it would otherwise stay extended.
+    // Each step stored, so that it is rounded to a double even where the
+    // compiler evaluates doubles in x87 registers (i386).
     volatile double h = in.BrickHeight;
     volatile double m = in.MortarThickness;
-    volatile double joint = h + m;
-    volatile double rows = in.CornerHeight / joint;
-    EXPECT_EQ(rows, 12.5) << "the case no longer tells the precisions apart";
+    volatile double sum = h + m;
+    volatile double quotient = in.CornerHeight / sum;
+    EXPECT_EQ(quotient, 12.5) << "the case no longer tells the precisions apart";
     EXPECT_EQ(FormatNumber(RoundHalfAway(e.RowCount, 0)), "12");
 }
 
