@@ -74,8 +74,9 @@ cmake -S "$SRC" -B "$BUILD" -G Ninja \
 cmake --build "$BUILD" --parallel "$JOBS" \
     --target brickcalc-report engine_tests report_tool_tests version_tests
 
-# The suites (the fuzz targets are this machine's business).
-ctest --test-dir "$BUILD" --output-on-failure --timeout 300 -LE fuzz -j "$JOBS"
+# The suites. The fuzz targets and the engine's second tree on MPFR (where
+# the target has an x87) are this machine's business: the main build runs them.
+ctest --test-dir "$BUILD" --output-on-failure --timeout 300 -LE "fuzz|soft_extended" -j "$JOBS"
 
 # The report tool here and there.
 QEMU=$(sed -n 's/^BRICKCALC_CROSS_QEMU_PROGRAM:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
