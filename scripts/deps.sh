@@ -7,14 +7,14 @@ set -eu
 
 # Building the window and running it: the compiler and CMake, GNU MPFR (the
 # extended arithmetic off x86), Qt (QtSvg renders the pictures at build time),
-# libcups for printing, and the Tahoma of fonts-wine that the window registers;
-# nlohmann-json3-dev because every configuration of the tree includes the
-# report tool, whose JSON forms use it; libxcb for the window's place under
-# window managers that do not report it, and Qt's Wayland platform for a
-# desktop that offers no X11.
+# libcups for printing, libelf for reading the version record back, and the
+# Tahoma of fonts-wine that the window registers; nlohmann-json3-dev because
+# every configuration of the tree includes the report tool, whose JSON forms
+# use it; libxcb for the window's place under window managers that do not
+# report it, and Qt's Wayland platform for a desktop that offers no X11.
 RUN_PACKAGES="
   cmake ninja-build g++ binutils pkg-config libmpfr-dev
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libcups2-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libcups2-dev libelf-dev libxcb1-dev
   qt6-wayland nlohmann-json3-dev
   fonts-wine fontconfig
 "
@@ -34,31 +34,66 @@ TEST_PACKAGES="
   hyperfine time
   file dpkg-dev lintian appstream desktop-file-utils
   weston xwayland
+  g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu
+  g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu qemu-user
+"
+# The other processors' builds. The engine's trees fetch their target
+# libraries themselves (tests/cross/run_cross.sh) once dpkg and apt know the
+# architectures; the arm64 build of the window takes Debian's arm64 Qt,
+# installed beside this machine's own (multiarch).
+FOREIGN_ARCHITECTURES="arm64 armhf s390x ppc64el i386"
+ARM64_PACKAGES="
+  qt6-base-dev:arm64 qt6-svg-dev:arm64 libgl-dev:arm64 libcups2-dev:arm64
+  libelf-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64 libxcb1-dev:arm64
 "
 
 case "${1:-test}" in
     run) PACKAGES=$RUN_PACKAGES ;;
-    test) PACKAGES="$RUN_PACKAGES $TEST_PACKAGES" ;;
+    test) PACKAGES="$RUN_PACKAGES $TEST_PACKAGES $ARM64_PACKAGES" ;;
     *)
         echo "usage: deps.sh [run|test]" >&2
         exit 2
         ;;
 esac
 
-missing=""
-for p in $PACKAGES; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-    [ "$status" = "installed" ] || missing="$missing $p"
-done
-
-[ -z "$missing" ] && exit 0
-
-echo "Installing:$missing"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
+
+new_architectures=""
+if [ "${1:-test}" = test ]; then
+    known=" $(dpkg --print-architecture) $(dpkg --print-foreign-architectures | tr '\n' ' ') "
+    for a in $FOREIGN_ARCHITECTURES; do
+        case "$known" in
+            *" $a "*) ;;
+            *) new_architectures="$new_architectures $a" ;;
+        esac
+    done
+fi
+
+# A name without an architecture means this machine's own (or "all"): with
+# the arm64 Qt beside it, a bare name would also match the arm64 package.
+native=$(dpkg --print-architecture)
+missing=""
+for p in $PACKAGES; do
+    case "$p" in
+        *:*) statuses=$(dpkg-query -W -f='${db:Status-Status}\n' "$p" 2>/dev/null || true) ;;
+        *) statuses=$(dpkg-query -W -f='${db:Status-Status} ${Architecture}\n' "$p" 2>/dev/null |
+            sed -n "s/^installed \($native\|all\)$/installed/p" || true) ;;
+    esac
+    [ "$statuses" = "installed" ] || missing="$missing $p"
+done
+
+[ -z "$missing" ] && [ -z "$new_architectures" ] && exit 0
+
+for a in $new_architectures; do
+    echo "Adding the architecture $a"
+    $SUDO dpkg --add-architecture "$a"
+done
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
 # shellcheck disable=SC2086
 $SUDO apt-get install -y --no-install-recommends $missing

@@ -1,37 +1,35 @@
 #include "version/elf_section.h"
 
-#include <elf.h>
 #include <fcntl.h>
+#include <gelf.h>
+#include <libelf.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace brickcalc {
 
 namespace {
 
-// The headers are copied into <elf.h>'s structures as the file holds them,
-// which is right only for the byte order that is checked for in the file.
-static_assert(std::endian::native == std::endian::little,
-              "the reader takes little-endian ELF64 headers as they lie in the file");
-
 // Far above any real section-name table; keeps a lying header from making the
 // reader allocate the whole file.
 constexpr std::uint64_t kMaxNameTableSize = 16u << 20;
 
+// The bytes of one section: the caller has checked that they lie in the file.
 class TMemorySource {
   public:
     explicit TMemorySource(std::span<const std::uint8_t> image) : image_(image) {}
     std::uint64_t size() const { return image_.size(); }
-    bool read(std::uint64_t offset, std::uint8_t* out, std::size_t n) {
-        if (offset > image_.size() || n > image_.size() - offset) {
-            return false;
-        }
+    // libelf takes a writable image but, opened for reading, never writes it.
+    Elf* open() const {
+        return elf_memory(const_cast<char*>(reinterpret_cast<const char*>(image_.data())),
+                          image_.size());
+    }
+    bool read(std::uint64_t offset, std::uint8_t* out, std::size_t n) const {
         std::copy_n(image_.data() + offset, n, out);
         return true;
     }
@@ -64,10 +62,9 @@ class TFileSource {
 
     bool isOpen() const { return open_; }
     std::uint64_t size() const { return size_; }
-    bool read(std::uint64_t offset, std::uint8_t* out, std::size_t n) {
-        if (!open_ || offset > size_ || n > size_ - offset) {
-            return false;
-        }
+    // Headers are read as they are asked for, never the whole file.
+    Elf* open() const { return elf_begin(fd_, ELF_C_READ, nullptr); }
+    bool read(std::uint64_t offset, std::uint8_t* out, std::size_t n) const {
         while (n > 0) {
             const ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(offset));
             if (got < 0 && errno == EINTR) {
@@ -93,96 +90,75 @@ bool InFile(std::uint64_t fileSize, std::uint64_t offset, std::uint64_t size) {
     return offset <= fileSize && size <= fileSize - offset;
 }
 
-// A header structure read whole from `offset`, or nothing if it is not all there.
-template <class Header, class Source>
-std::optional<Header> ReadHeader(Source& source, std::uint64_t offset) {
-    std::array<std::uint8_t, sizeof(Header)> raw;
-    if (!source.read(offset, raw.data(), raw.size())) {
-        return std::nullopt;
-    }
-    Header header;
-    std::memcpy(&header, raw.data(), sizeof header);
-    return header;
-}
+struct TElfCloser {
+    void operator()(Elf* elf) const { elf_end(elf); }
+};
 
+// libelf turns every class and byte order into the same GElf structures; what
+// it takes on trust is checked here: the entry size, and that the name table
+// and the section lie in the file.
 template <class Source>
-std::optional<TElfSection> FindSectionIn(Source& source, std::string_view name,
+std::optional<TElfSection> FindSectionIn(const Source& source, std::string_view name,
                                          std::size_t maxBytes) {
+    static const bool ready = elf_version(EV_CURRENT) != EV_NONE;
+    if (!ready) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<Elf, TElfCloser> elf(source.open());
+    GElf_Ehdr file;
+    if (!elf || elf_kind(elf.get()) != ELF_K_ELF || !gelf_getehdr(elf.get(), &file)) {
+        return std::nullopt;
+    }
     const std::uint64_t fileSize = source.size();
-    const auto file = ReadHeader<Elf64_Ehdr>(source, 0);
-    if (!file || std::memcmp(file->e_ident, ELFMAG, SELFMAG) != 0 ||
-        file->e_ident[EI_CLASS] != ELFCLASS64 || file->e_ident[EI_DATA] != ELFDATA2LSB) {
+    // libelf steps through the table by its own structure's size.
+    if (file.e_shoff == 0 || file.e_shentsize != gelf_fsize(elf.get(), ELF_T_SHDR, 1, EV_CURRENT)) {
         return std::nullopt;
     }
-    const std::uint64_t tableOffset = file->e_shoff;
-    // An entry may be longer than the structure we know, never shorter.
-    const std::uint64_t entrySize = file->e_shentsize;
-    std::uint64_t count = file->e_shnum;
-    std::uint64_t namesIndex = file->e_shstrndx;
-    if (tableOffset == 0 || entrySize < sizeof(Elf64_Shdr) || tableOffset > fileSize) {
+    std::size_t count = 0;
+    if (elf_getshdrnum(elf.get(), &count) != 0 ||
+        !InFile(fileSize, file.e_shoff, std::uint64_t{count} * file.e_shentsize)) {
         return std::nullopt;
     }
-    const std::uint64_t entriesInFile = (fileSize - tableOffset) / entrySize;
-
-    // Only called with index < count once count entries are known to lie in
-    // the file, so the offset cannot wrap around.
-    const auto sectionHeader = [&](std::uint64_t index) {
-        return ReadHeader<Elf64_Shdr>(source, tableOffset + index * entrySize);
-    };
-
-    // Files with very many sections keep the real count and name-table index
-    // in the first section header.
-    if (count == 0 || namesIndex == SHN_XINDEX) {
-        if (entriesInFile < 1) {
+    // Files with very many sections keep the name table's index in the first
+    // section header. It is read here rather than by elf_getshdrstrndx, which
+    // cannot take it from bytes in memory in the other byte order.
+    std::uint64_t namesIndex = file.e_shstrndx;
+    if (namesIndex == SHN_XINDEX) {
+        GElf_Shdr first;
+        if (count == 0 || !gelf_getshdr(elf_getscn(elf.get(), 0), &first)) {
             return std::nullopt;
         }
-        const auto first = sectionHeader(0);
-        if (!first) {
-            return std::nullopt;
-        }
-        if (count == 0) {
-            count = first->sh_size;
-        }
-        if (namesIndex == SHN_XINDEX) {
-            namesIndex = first->sh_link;
-        }
+        namesIndex = first.sh_link;
     }
-    if (count > entriesInFile || namesIndex >= count) {
+    if (namesIndex >= count) {
+        return std::nullopt;
+    }
+    GElf_Shdr names;
+    if (!gelf_getshdr(elf_getscn(elf.get(), namesIndex), &names) || names.sh_type == SHT_NOBITS ||
+        !InFile(fileSize, names.sh_offset, names.sh_size) || names.sh_size > kMaxNameTableSize) {
         return std::nullopt;
     }
 
-    const auto namesHeader = sectionHeader(namesIndex);
-    if (!namesHeader || namesHeader->sh_type == SHT_NOBITS ||
-        !InFile(fileSize, namesHeader->sh_offset, namesHeader->sh_size) ||
-        namesHeader->sh_size > kMaxNameTableSize) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> names(static_cast<std::size_t>(namesHeader->sh_size));
-    if (!source.read(namesHeader->sh_offset, names.data(), names.size())) {
-        return std::nullopt;
-    }
-
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const auto h = sectionHeader(i);
-        if (!h) {
+    for (std::size_t i = 0; i < count; ++i) {
+        GElf_Shdr h;
+        if (!gelf_getshdr(elf_getscn(elf.get(), i), &h)) {
             return std::nullopt;
         }
-        // The name must be there in full, followed by its terminating zero.
-        if (h->sh_name >= names.size() || names.size() - h->sh_name < name.size() + 1 ||
-            !std::equal(name.begin(), name.end(), names.begin() + h->sh_name) ||
-            names[h->sh_name + name.size()] != 0) {
+        // A name wholly inside the table, its terminating zero included.
+        const char* found = elf_strptr(elf.get(), namesIndex, h.sh_name);
+        if (found == nullptr || std::string_view(found) != name) {
             continue;
         }
-        if (h->sh_type == SHT_NOBITS || !InFile(fileSize, h->sh_offset, h->sh_size)) {
+        if (h.sh_type == SHT_NOBITS || !InFile(fileSize, h.sh_offset, h.sh_size)) {
             return std::nullopt;
         }
         TElfSection section;
-        section.type = h->sh_type;
-        section.flags = h->sh_flags;
-        section.size = h->sh_size;
+        section.type = h.sh_type;
+        section.flags = h.sh_flags;
+        section.size = h.sh_size;
         section.bytes.resize(
-            static_cast<std::size_t>(std::min<std::uint64_t>(h->sh_size, maxBytes)));
-        if (!source.read(h->sh_offset, section.bytes.data(), section.bytes.size())) {
+            static_cast<std::size_t>(std::min<std::uint64_t>(h.sh_size, maxBytes)));
+        if (!source.read(h.sh_offset, section.bytes.data(), section.bytes.size())) {
             return std::nullopt;
         }
         return section;
@@ -194,7 +170,7 @@ std::optional<TElfSection> FindSectionIn(Source& source, std::string_view name,
 
 std::optional<TElfSection> FindElfSection(std::span<const std::uint8_t> image,
                                           std::string_view name, std::size_t maxBytes) {
-    TMemorySource source(image);
+    const TMemorySource source(image);
     return FindSectionIn(source, name, maxBytes);
 }
 
@@ -205,7 +181,7 @@ std::optional<TElfSection> ReadElfSection(const std::string& path, std::string_v
     if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
-    TFileSource source(path);
+    const TFileSource source(path);
     if (!source.isOpen()) {
         return std::nullopt;
     }

@@ -1,13 +1,12 @@
-// One named section of an ELF64 file, read from the file or from its bytes.
+// One named section of an ELF file, read from the file or from its bytes.
 //
 // The version record travels in a section that is never loaded, so it has to
-// be taken from the executable's file. `ReadElfSection` reads the ELF header,
-// the section-header table and the section-name table through reads that are
-// checked against the file's size, and copies out the first section of the
-// given name; `FindElfSection` takes the same road over bytes in memory. Only
-// little-endian ELF64, the platform's own, is understood. A truncated file or
-// a header that lies gives nothing: never a read outside the bytes, never an
-// allocation beyond the file's size, the name table's cap or `maxBytes`.
+// be taken from the executable's file. `ReadElfSection` and `FindElfSection`
+// (over bytes in memory) let libelf read the ELF header, the section-header
+// table and the section-name table, in either class (ELF32, ELF64) and byte
+// order, and copy out the first section of the given name. A truncated file
+// or a header that lies gives nothing: never a read outside the bytes, never
+// an allocation beyond the file's size, the name table's cap or `maxBytes`.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +27,8 @@ struct TElfSection {
 };
 
 // The first section called `name`, with at most `maxBytes` of its contents;
-// nothing when the file cannot be read, is no ELF64 little-endian file, has no
-// such section, or its headers point outside the file. Only a regular file is
+// nothing when the file cannot be read, is no ELF file, has no such section,
+// or its headers point outside the file. Only a regular file is
 // opened: a FIFO or a device could block or never end.
 std::optional<TElfSection> ReadElfSection(const std::string& path, std::string_view name,
                                           std::size_t maxBytes);

@@ -13,10 +13,23 @@ namespace brickcalc {
 
 namespace {
 
-// char16_t strings are in the host's byte order; naming the order keeps iconv
-// from writing or expecting a byte-order mark, which plain "UTF-16" does.
-constexpr const char* kHostUtf16 =
-    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+// iconv is always given little-endian UTF-16 (naming the order keeps it from
+// writing or expecting a byte-order mark, which plain "UTF-16" does), and a
+// big-endian host swaps its char16_t units on the way: glibc's decoder of
+// UTF-16 in the host's own order on a big-endian machine (s390x) lets a lone
+// low surrogate through, where the little-endian one stops at it.
+constexpr const char* kUtf16 = "UTF-16LE";
+
+// The units as little-endian bytes, or back: a no-op on a little-endian host.
+std::u16string HostOrderSwapped(std::u16string_view text) {
+    std::u16string out(text);
+    if constexpr (std::endian::native == std::endian::big) {
+        for (char16_t& unit : out) {
+            unit = static_cast<char16_t>((unit >> 8) | (unit << 8));
+        }
+    }
+    return out;
+}
 
 class TConverter {
   public:
@@ -71,22 +84,19 @@ class TConverter {
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text) {
-    static constexpr char16_t kReplacement = u'\uFFFD';
-    char replacement[sizeof kReplacement];
-    std::memcpy(replacement, &kReplacement, sizeof kReplacement);
-
-    const std::string bytes =
-        TConverter(kHostUtf16, "UTF-8")
-            .convert(text, 1, std::string_view(replacement, sizeof replacement));
+    // U+FFFD, little-endian like the rest of the converter's output.
+    constexpr std::string_view kReplacement("\xFD\xFF", 2);
+    const std::string bytes = TConverter(kUtf16, "UTF-8").convert(text, 1, kReplacement);
     std::u16string out(bytes.size() / sizeof(char16_t), u'\0');
     std::memcpy(out.data(), bytes.data(), out.size() * sizeof(char16_t));
-    return out;
+    return HostOrderSwapped(out);
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-    const std::string_view bytes(reinterpret_cast<const char*>(text.data()),
-                                 text.size() * sizeof(char16_t));
-    return TConverter("UTF-8", kHostUtf16).convert(bytes, sizeof(char16_t), "?");
+    const std::u16string little = HostOrderSwapped(text);
+    const std::string_view bytes(reinterpret_cast<const char*>(little.data()),
+                                 little.size() * sizeof(char16_t));
+    return TConverter("UTF-8", kUtf16).convert(bytes, sizeof(char16_t), "?");
 }
 
 }  // namespace brickcalc

@@ -149,7 +149,8 @@ void TestE2ePackage::controlFieldsAndDependencies() {
     for (const QString& package : {QStringLiteral("fonts-wine"), QStringLiteral("libc6"),
                                    QStringLiteral("libstdc++6"), QStringLiteral("libqt6core6"),
                                    QStringLiteral("libqt6gui6"), QStringLiteral("libqt6widgets6"),
-                                   QStringLiteral("libcups2"), QStringLiteral("libxcb1")}) {
+                                   QStringLiteral("libcups2"), QStringLiteral("libxcb1"),
+                                   QStringLiteral("libelf1")}) {
         QVERIFY2(depends_on(package), qPrintable(package + QStringLiteral(" not in ") +
                                                  depends.join(QStringLiteral(", "))));
     }

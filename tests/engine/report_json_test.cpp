@@ -587,11 +587,15 @@ TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
     for (int fd : {toTool[0], toTool[1], fromTool[0], fromTool[1]}) {
         posix_spawn_file_actions_addclose(&actions, fd);
     }
-    std::string tool = BRICKCALC_REPORT_TOOL;
-    std::string option = "--json-lines";
-    char* argv[] = {tool.data(), option.data(), nullptr};
+    std::vector<std::string> words = testing::ToolCommand();
+    words.push_back("--json-lines");
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ), 0);
+    ASSERT_EQ(posix_spawn(&pid, words.front().c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(toTool[0]);
     close(fromTool[1]);
@@ -639,8 +643,11 @@ TEST(ReportJsonLines, AnOutputThatCannotBeWrittenEndsTheBatchWithStatus3) {
 
 // A directory as standard input: it opens, but cannot be read.
 TEST(ReportJsonLines, AnInputThatCannotBeReadEndsTheBatchWithStatus3) {
-    const std::string command =
-        std::string("'") + BRICKCALC_REPORT_TOOL + "' --json-lines < / 2>&1; echo \"$?\"";
+    std::string command;
+    for (const std::string& word : testing::ToolCommand()) {
+        command += "'" + word + "' ";
+    }
+    command += "--json-lines < / 2>&1; echo \"$?\"";
     FILE* shell = popen(command.c_str(), "r");
     ASSERT_NE(shell, nullptr);
     std::string out;

@@ -32,5 +32,6 @@ cmake -S "$SRC" -B "$WORK/build" $GENERATOR $LAUNCHER $COMPILER_ARG \
     { cat "$WORK/configure.log"; exit 1; }
 cmake --build "$WORK/build" --parallel 2
 cd "$WORK/build"
-# The fuzz targets have an entry of their own for this arithmetic.
-exec ctest --output-on-failure --parallel 2 --label-exclude fuzz
+# The fuzz targets have an entry of their own for this arithmetic; the other
+# processors' trees are the outer build's.
+exec ctest --output-on-failure --parallel 2 --label-exclude "fuzz|cross"

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,19 @@ inline bool WriteAll(int fd, const std::string& text) {
     return lseek(fd, 0, SEEK_SET) == 0;
 }
 
+// The words that start the tool: in a cross build the emulator's program and
+// arguments come first, as for every test program, since no kernel here
+// starts the target's executables by itself.
+inline std::vector<std::string> ToolCommand() {
+    std::vector<std::string> words;
+    std::istringstream launcher(BRICKCALC_REPORT_TOOL_LAUNCHER);
+    for (std::string word; launcher >> word;) {
+        words.push_back(word);
+    }
+    words.push_back(BRICKCALC_REPORT_TOOL);
+    return words;
+}
+
 enum class Output { Captured, DevFull };
 
 inline ToolRun RunTool(const std::vector<std::string>& args, const std::string& input = {},
@@ -68,12 +82,11 @@ inline ToolRun RunTool(const std::vector<std::string>& args, const std::string& 
         ADD_FAILURE() << "no temporary file";
         return r;
     }
+    std::vector<std::string> words = ToolCommand();
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    std::string tool = BRICKCALC_REPORT_TOOL;
-    argv.push_back(tool.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) {
-        argv.push_back(a.data());
+    for (std::string& word : words) {
+        argv.push_back(word.data());
     }
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -82,10 +95,10 @@ inline ToolRun RunTool(const std::vector<std::string>& args, const std::string& 
     posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, words.front().c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << tool;
+        ADD_FAILURE() << "cannot start " << words.front();
     } else {
         int status = 0;
         waitpid(pid, &status, 0);

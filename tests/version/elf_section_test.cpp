@@ -5,7 +5,6 @@
 #include <stdlib.h>
 
 #include <array>
-#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,52 +22,106 @@
 namespace brickcalc::test {
 namespace {
 
-// The structures are copied out as they are, which makes little-endian files.
-static_assert(std::endian::native == std::endian::little);
+// How a file is laid out: its class and byte order.
+struct TElfLayout {
+    bool is64 = true;
+    bool bigEndian = false;
 
-// A minimal ELF64 file: header, one data section, the section-name table and
-// the section headers, in that order. The headers are kept as structures and
-// laid out only by `bytes()`, so a case can make any field lie.
+    std::size_t headerSize() const { return is64 ? 64 : 52; }
+    std::size_t sectionHeaderSize() const { return is64 ? 64 : 40; }
+};
+
+// Writes the low `width` bytes of `value` at `at` in the layout's byte order.
+void Put(Bytes& b, std::size_t at, std::uint64_t value, std::size_t width, bool bigEndian) {
+    for (std::size_t i = 0; i < width; ++i) {
+        const std::size_t shift = 8 * (bigEndian ? width - 1 - i : i);
+        b[at + i] = static_cast<std::uint8_t>(value >> shift);
+    }
+}
+
+// A minimal ELF file: header, one data section, the section-name table and
+// the section headers, in that order. The headers are kept as ELF64
+// structures, whatever the layout, and laid out only by `bytes()` (fields
+// cut to their width in an ELF32 file), so a case can make any field lie.
 struct TMiniElf {
+    TElfLayout layout;
     Elf64_Ehdr header{};
     std::array<Elf64_Shdr, 3> sections{};  // the null section, the data, the names
     Bytes contents;
     Bytes names;
-    std::size_t dataOffset = sizeof(Elf64_Ehdr);
+    std::size_t dataOffset = 0;
     std::size_t namesOffset = 0;
     std::size_t tableOffset = 0;
 
-    std::size_t fileSize() const { return tableOffset + sizeof sections; }
+    std::size_t fileSize() const {
+        return tableOffset + sections.size() * layout.sectionHeaderSize();
+    }
 
     Bytes bytes() const {
         Bytes b(fileSize(), 0);
-        std::memcpy(b.data(), &header, sizeof header);
+        const bool big = layout.bigEndian;
+        const std::size_t word = layout.is64 ? 8 : 4;  // addresses, offsets, sizes
+        std::memcpy(b.data(), header.e_ident, EI_NIDENT);
+        std::size_t at = EI_NIDENT;
+        const auto field = [&](std::uint64_t value, std::size_t width) {
+            Put(b, at, value, width, big);
+            at += width;
+        };
+        field(header.e_type, 2);
+        field(header.e_machine, 2);
+        field(header.e_version, 4);
+        field(header.e_entry, word);
+        field(header.e_phoff, word);
+        field(header.e_shoff, word);
+        field(header.e_flags, 4);
+        field(header.e_ehsize, 2);
+        field(header.e_phentsize, 2);
+        field(header.e_phnum, 2);
+        field(header.e_shentsize, 2);
+        field(header.e_shnum, 2);
+        field(header.e_shstrndx, 2);
         std::copy(contents.begin(), contents.end(), b.begin() + dataOffset);
         std::copy(names.begin(), names.end(), b.begin() + namesOffset);
-        std::memcpy(b.data() + tableOffset, sections.data(), sizeof sections);
+        at = tableOffset;
+        for (const Elf64_Shdr& s : sections) {
+            field(s.sh_name, 4);
+            field(s.sh_type, 4);
+            field(s.sh_flags, word);
+            field(s.sh_addr, word);
+            field(s.sh_offset, word);
+            field(s.sh_size, word);
+            field(s.sh_link, 4);
+            field(s.sh_info, 4);
+            field(s.sh_addralign, word);
+            field(s.sh_entsize, word);
+        }
         return b;
     }
 };
 
-TMiniElf MiniElf(const Bytes& contents, const std::string& name = kVersionSectionName) {
+TMiniElf MiniElf(const Bytes& contents, const std::string& name = kVersionSectionName,
+                 TElfLayout layout = {}) {
     TMiniElf elf;
+    elf.layout = layout;
     elf.contents = contents;
     const std::string names = std::string(1, '\0') + name + '\0' + ".shstrtab" + '\0';
     elf.names.assign(names.begin(), names.end());
+    elf.dataOffset = layout.headerSize();
     elf.namesOffset = elf.dataOffset + contents.size();
     elf.tableOffset = (elf.namesOffset + names.size() + 7) / 8 * 8;
 
     Elf64_Ehdr& h = elf.header;
     std::memcpy(h.e_ident, ELFMAG, SELFMAG);
-    h.e_ident[EI_CLASS] = ELFCLASS64;
-    h.e_ident[EI_DATA] = ELFDATA2LSB;
+    h.e_ident[EI_CLASS] = layout.is64 ? ELFCLASS64 : ELFCLASS32;
+    h.e_ident[EI_DATA] = layout.bigEndian ? ELFDATA2MSB : ELFDATA2LSB;
     h.e_ident[EI_VERSION] = EV_CURRENT;
     h.e_type = ET_EXEC;
-    h.e_machine = EM_X86_64;
+    h.e_machine = layout.is64 ? (layout.bigEndian ? EM_S390 : EM_X86_64)
+                              : (layout.bigEndian ? EM_PPC : EM_386);
     h.e_version = EV_CURRENT;
     h.e_shoff = elf.tableOffset;
-    h.e_ehsize = sizeof(Elf64_Ehdr);
-    h.e_shentsize = sizeof(Elf64_Shdr);
+    h.e_ehsize = static_cast<Elf64_Half>(layout.headerSize());
+    h.e_shentsize = static_cast<Elf64_Half>(layout.sectionHeaderSize());
     h.e_shnum = elf.sections.size();
     h.e_shstrndx = 2;
 
@@ -105,8 +158,49 @@ std::vector<ElfCase> ElfCases() {
     };
     const Bytes whole = elf.bytes();
 
+    const auto other = [&](TElfLayout layout) {
+        return MiniElf(record, kVersionSectionName, layout);
+    };
+    const auto otherChanged = [&](TElfLayout layout, const std::function<void(TMiniElf&)>& edit) {
+        TMiniElf e = other(layout);
+        edit(e);
+        return e.bytes();
+    };
+    constexpr TElfLayout k32Little{.is64 = false, .bigEndian = false};
+    constexpr TElfLayout k64Big{.is64 = true, .bigEndian = true};
+    constexpr TElfLayout k32Big{.is64 = false, .bigEndian = true};
+
     return {
         {"well formed", whole, true},
+        // The classes and byte orders of the processors the program is built for.
+        {"ELF32 little-endian (i386, armhf)", other(k32Little).bytes(), true},
+        {"ELF64 big-endian (s390x)", other(k64Big).bytes(), true},
+        {"ELF32 big-endian", other(k32Big).bytes(), true},
+        // Read in the byte order that is not the host's, the first section
+        // header's fields are converted too.
+        {"ELF64 big-endian, name-table index in the first header",
+         otherChanged(k64Big,
+                      [](TMiniElf& e) {
+                          e.header.e_shstrndx = SHN_XINDEX;
+                          e.sections[0].sh_link = 2;
+                      }),
+         true},
+        {"ELF32 little-endian, section count in the first header",
+         otherChanged(k32Little,
+                      [](TMiniElf& e) {
+                          e.header.e_shnum = 0;
+                          e.sections[0].sh_size = 3;
+                      }),
+         true},
+        {"ELF32 with 64-bit section entries",
+         otherChanged(k32Little, [](TMiniElf& e) { e.header.e_shentsize = 64; }), false},
+        {"ELF32 name table beyond the file",
+         otherChanged(k32Little, [](TMiniElf& e) { e.sections[2].sh_offset = e.fileSize() - 2; }),
+         false},
+        {"ELF64 big-endian section beyond the file",
+         otherChanged(k64Big, [](TMiniElf& e) { e.sections[1].sh_offset = e.fileSize(); }), false},
+        {"ELF64 big-endian read as little-endian",
+         otherChanged(k64Big, [](TMiniElf& e) { e.header.e_ident[EI_DATA] = ELFDATA2LSB; }), false},
         {"section count in the first header", change([](TMiniElf& e) {
              e.header.e_shnum = 0;
              e.sections[0].sh_size = 3;

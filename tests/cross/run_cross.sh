@@ -1,0 +1,131 @@
+#!/bin/sh
+# Builds the engine, the report tool and their GoogleTest suites (with the
+# version record's) for another processor with Debian's cross compiler, runs
+# the suites under qemu-user, and compares the report tool's output for every
+# control set of control_sets.txt with that of this machine's own build, byte
+# for byte: standard output, standard error and exit status.
+#
+#   run_cross.sh SOURCE_DIR WORK_DIR TRIPLE HOST_REPORT_TOOL
+#
+# TRIPLE names a toolchain file, cmake/toolchains/TRIPLE.cmake. The target's
+# libraries (GoogleTest, MPFR with GMP, libelf with zlib) are Debian's
+# packages for its architecture, fetched with apt-get download and unpacked
+# into WORK_DIR/root, once: a multiarch install would have to match this
+# machine's C library version, which the archive does not always carry for
+# every architecture. Only their static libraries are kept, so the programs
+# need nothing of them at run time.
+set -eu
+SRC=$1
+mkdir -p "$2"
+WORK=$(cd "$2" && pwd)
+TRIPLE=$3
+HOST_TOOL=$4
+JOBS=${BRICKCALC_CROSS_JOBS:-2}
+
+case "$TRIPLE" in
+    aarch64-linux-gnu) ARCH=arm64 ;;
+    arm-linux-gnueabihf) ARCH=armhf ;;
+    s390x-linux-gnu) ARCH=s390x ;;
+    powerpc64le-linux-gnu) ARCH=ppc64el ;;
+    i686-linux-gnu) ARCH=i386 ;;
+    *)
+        echo "run_cross.sh: no toolchain for $TRIPLE" >&2
+        exit 2
+        ;;
+esac
+
+# libc6 for its iconv modules only: the compiler's own C library (in
+# /usr/TRIPLE) has none, and the version record's text conversion needs the
+# UTF-16 one.
+PACKAGES="libgtest-dev libmpfr-dev libgmp-dev libelf-dev zlib1g-dev libc6"
+ROOT=$WORK/root
+mkdir -p "$WORK"
+if [ "$(cat "$ROOT/.packages" 2>/dev/null || true)" != "$PACKAGES" ]; then
+    rm -rf "$ROOT" "$WORK/debs"
+    mkdir -p "$WORK/debs" "$ROOT"
+    (
+        cd "$WORK/debs"
+        # shellcheck disable=SC2086
+        apt-get download $(for p in $PACKAGES; do echo "$p:$ARCH"; done)
+    ) || {
+        echo "run_cross.sh: cannot fetch the $ARCH packages; scripts/deps.sh adds the" \
+            "architecture to dpkg and apt" >&2
+        exit 1
+    }
+    for deb in "$WORK/debs"/*.deb; do
+        dpkg-deb -x "$deb" "$ROOT"
+    done
+    find "$ROOT" -name '*.so' ! -path '*/gconv/*' -delete
+    echo "$PACKAGES" >"$ROOT/.packages"
+fi
+
+# Given to the emulated programs only (qemu sets it in their environment):
+# this machine's own programs keep their iconv modules.
+export QEMU_SET_ENV="GCONV_PATH=$ROOT/usr/lib/$TRIPLE/gconv"
+
+# The main build's optimisation, without its debug information, which only
+# makes the compiler slower here.
+BUILD=$WORK/build
+cmake -S "$SRC" -B "$BUILD" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/toolchains/$TRIPLE.cmake" \
+    -DBRICKCALC_CROSS_ROOT="$ROOT" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+    -DBRICKCALC_BUILD_UI=OFF -DBRICKCALC_BUILD_BENCH=OFF -DBRICKCALC_BUILD_TESTS=ON
+cmake --build "$BUILD" --parallel "$JOBS" \
+    --target brickcalc-report engine_tests report_tool_tests version_tests
+
+# The suites. The fuzz targets and the engine's second tree on MPFR (where
+# the target has an x87) are this machine's business: the main build runs them.
+ctest --test-dir "$BUILD" --output-on-failure --timeout 300 -LE "fuzz|soft_extended" -j "$JOBS"
+
+# The report tool here and there.
+QEMU=$(sed -n 's/^BRICKCALC_CROSS_QEMU_PROGRAM:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
+LD_PREFIX=$(sed -n 's/^BRICKCALC_CROSS_LD_PREFIX:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
+TOOL=$BUILD/tools/brickcalc-report
+OUT=$WORK/reports
+rm -rf "$OUT"
+mkdir -p "$OUT/host" "$OUT/$ARCH"
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+status=0
+count=0
+TAB=$(printf '\t')
+while IFS= read -r line; do
+    case "$line" in
+        '' | '#'*) continue ;;
+    esac
+    name=${line%%"$TAB"*}
+    args=""
+    [ "$name" = "$line" ] || args=${line#*"$TAB"}
+    # The fields after the name are the arguments, one per tab.
+    set -f
+    old_ifs=$IFS
+    IFS=$TAB
+    # shellcheck disable=SC2086
+    set -- $args
+    IFS=$old_ifs
+    set +f
+    rc=0
+    "$HOST_TOOL" "$@" </dev/null >"$OUT/host/$name.out" 2>"$OUT/host/$name.err" || rc=$?
+    echo "$rc" >"$OUT/host/$name.status"
+    # A set that the tool here cannot run proves nothing by agreeing.
+    if [ "$rc" -gt 2 ] || { [ ! -s "$OUT/host/$name.out" ] && [ ! -s "$OUT/host/$name.err" ]; }; then
+        echo "report tool, $name: no report here (status $rc)"
+        status=1
+    fi
+    rc=0
+    "$QEMU" -L "$LD_PREFIX" "$TOOL" "$@" </dev/null >"$OUT/$ARCH/$name.out" 2>"$OUT/$ARCH/$name.err" || rc=$?
+    echo "$rc" >"$OUT/$ARCH/$name.status"
+    for part in out err status; do
+        if ! cmp -s "$OUT/host/$name.$part" "$OUT/$ARCH/$name.$part"; then
+            echo "report tool, $name: $ARCH differs from this machine ($part):"
+            diff -u "$OUT/host/$name.$part" "$OUT/$ARCH/$name.$part" || true
+            status=1
+        fi
+    done
+    count=$((count + 1))
+done <"$SRC/tests/cross/control_sets.txt"
+
+if [ "$status" -eq 0 ]; then
+    echo "report tool: $count control sets, $ARCH output identical to this machine's"
+fi
+exit "$status"
