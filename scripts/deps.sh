@@ -17,7 +17,8 @@ RUN_PACKAGES="
 # The tests and benchmarks: GoogleTest and Google Benchmark, clang for the
 # sanitizer and fuzz trees, the Russian locale, an X server with a window
 # manager and the tools that drive it, a private CUPS scheduler with its
-# filters and PDF readers, timing tools, and the Debian package tools.
+# filters and PDF readers, timing tools, the Debian package tools, and the
+# cross compilers and qemu-user for the other processors.
 TEST_PACKAGES="
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
