@@ -6,6 +6,7 @@
 // allocation.
 #include <cstdint>  // before mpfr.h: its intmax_t functions
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include <mpfr.h>
@@ -248,6 +249,11 @@ std::int64_t Float80::TruncToInt64() const {
     const int k = (se_ & 0x7FFF) - 16383;
     if (k < 0) {
         return 0;
+    }
+    if (k >= 63) {
+        // -2^63 itself; beyond the range (not to be asked) the x87's
+        // "integer indefinite", the same bits.
+        return std::numeric_limits<std::int64_t>::min();
     }
     const std::uint64_t magnitude = sig_ >> (63 - k);
     // -2^63 has no positive counterpart: negate in unsigned arithmetic.
