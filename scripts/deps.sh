@@ -22,8 +22,9 @@ RUN_PACKAGES="
 # sanitizer and fuzz trees, the Russian locale, an X server with a window
 # manager and the tools that drive it, the accessibility bus and the Orca
 # screen reader with speech-dispatcher, a private CUPS scheduler with its
-# filters and PDF readers, timing tools, the Debian package tools, and Weston
-# with XWayland for the Wayland desktop.
+# filters and PDF readers, timing tools, the Debian package tools, Weston
+# with XWayland for the Wayland desktop, and the cross compilers and
+# qemu-user for the other processors.
 TEST_PACKAGES="
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
