@@ -515,6 +515,16 @@ bool handlerInstalled = false;
 
 void PassOn(QAccessibleEvent* event);
 
+// The box's copy of a text event of its editor: made of what `parts` read
+// from the editor's event, with the caret where the editor's event has it.
+template <typename TEvent, typename... TParts>
+void PassOnText(TCSpinEdit* box, QAccessibleEvent* event, TParts... parts) {
+    const auto* e = static_cast<const TEvent*>(event);
+    TEvent same(box, (e->*parts)()...);
+    same.setCursorPosition(e->cursorPosition());
+    PassOn(&same);
+}
+
 void SendForBox(QAccessibleEvent* event, TCSpinEdit* box) {
     switch (event->type()) {
         case QAccessible::Focus: {
@@ -528,35 +538,27 @@ void SendForBox(QAccessibleEvent* event, TCSpinEdit* box) {
             PassOn(&same);
             break;
         }
-        case QAccessible::TextInserted: {
-            const auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
-            QAccessibleTextInsertEvent same(box, e->changePosition(), e->textInserted());
-            same.setCursorPosition(e->cursorPosition());
-            PassOn(&same);
+        case QAccessible::TextInserted:
+            PassOnText<QAccessibleTextInsertEvent>(box, event,
+                                                   &QAccessibleTextInsertEvent::changePosition,
+                                                   &QAccessibleTextInsertEvent::textInserted);
             break;
-        }
-        case QAccessible::TextRemoved: {
-            const auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
-            QAccessibleTextRemoveEvent same(box, e->changePosition(), e->textRemoved());
-            same.setCursorPosition(e->cursorPosition());
-            PassOn(&same);
+        case QAccessible::TextRemoved:
+            PassOnText<QAccessibleTextRemoveEvent>(box, event,
+                                                   &QAccessibleTextRemoveEvent::changePosition,
+                                                   &QAccessibleTextRemoveEvent::textRemoved);
             break;
-        }
-        case QAccessible::TextUpdated: {
-            const auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
-            QAccessibleTextUpdateEvent same(box, e->changePosition(), e->textRemoved(),
-                                            e->textInserted());
-            same.setCursorPosition(e->cursorPosition());
-            PassOn(&same);
+        case QAccessible::TextUpdated:
+            PassOnText<QAccessibleTextUpdateEvent>(box, event,
+                                                   &QAccessibleTextUpdateEvent::changePosition,
+                                                   &QAccessibleTextUpdateEvent::textRemoved,
+                                                   &QAccessibleTextUpdateEvent::textInserted);
             break;
-        }
-        case QAccessible::TextSelectionChanged: {
-            const auto* e = static_cast<QAccessibleTextSelectionEvent*>(event);
-            QAccessibleTextSelectionEvent same(box, e->selectionStart(), e->selectionEnd());
-            same.setCursorPosition(e->cursorPosition());
-            PassOn(&same);
+        case QAccessible::TextSelectionChanged:
+            PassOnText<QAccessibleTextSelectionEvent>(
+                box, event, &QAccessibleTextSelectionEvent::selectionStart,
+                &QAccessibleTextSelectionEvent::selectionEnd);
             break;
-        }
         case QAccessible::TextCaretMoved: {
             QAccessibleTextCursorEvent same(
                 box, static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());

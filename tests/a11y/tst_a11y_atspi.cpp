@@ -21,8 +21,8 @@
 #include <string>
 
 #include "engine/form_data.h"
-#include "tests/a11y/atspi_bus.h"
 #include "tests/a11y/expected.h"
+#include "tests/e2e/atspi_bus.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/form_driver.h"
 #include "tests/support/form_golden.h"
@@ -112,7 +112,7 @@ class TestA11yAtspi : public QObject {
     QJsonObject Expectations(const QString& openedFile) const;
 
     TXSession x_;
-    a11y::TAtspiBus bus_;
+    TAtspiBus bus_;
 };
 
 void TestA11yAtspi::initTestCase() {
@@ -121,13 +121,13 @@ void TestA11yAtspi::initTestCase() {
     if (!test::RunTool(kPython, {QStringLiteral("-c"), QStringLiteral("import pyatspi")},
                        PythonEnvironment(QProcessEnvironment::systemEnvironment()), nullptr,
                        &why)) {
-        QSKIP(qPrintable(a11y::NoAtspiBus(QStringLiteral("no pyatspi for ") + kPython +
-                                          QStringLiteral(": ") + why)));
+        QSKIP(qPrintable(
+            NoAtspiBus(QStringLiteral("no pyatspi for ") + kPython + QStringLiteral(": ") + why)));
     }
     // A private session bus; the AT-SPI bus launcher is started on it by
     // D-Bus activation when the program or the reader first asks for it.
-    if (!bus_.start(x_, &why)) {
-        QSKIP(qPrintable(a11y::NoAtspiBus(why)));
+    if (!bus_.start(x_.environment(), &why)) {
+        QSKIP(qPrintable(NoAtspiBus(why)));
     }
 }
 
@@ -137,9 +137,7 @@ void TestA11yAtspi::cleanupTestCase() {
 }
 
 QProcessEnvironment TestA11yAtspi::Environment() const {
-    QProcessEnvironment env = bus_.environment(ProgramEnvironment(x_));
-    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
+    QProcessEnvironment env = WithAccessibilityBridge(bus_.environment(ProgramEnvironment(x_)));
     // The site link's "open" goes to a stand-in for the desktop's opener,
     // which writes down the address it is given.
     env.insert(QStringLiteral("PATH"), bus_.filePath(QStringLiteral("bin")) + QLatin1Char(':') +

@@ -38,14 +38,17 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/form_data.h"
-#include "tests/a11y/atspi_bus.h"
 #include "tests/a11y/expected.h"
+#include "tests/e2e/atspi_bus.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/form_driver.h"
+#include "tests/support/form_golden.h"
 #include "tests/support/tools.h"
 
 using namespace brickcalc;
@@ -204,12 +207,12 @@ QString Trimmed(QString said) {
     return said;
 }
 
-QString Control(const char* id) {
+QString Control(std::string_view id) {
     return a11y::ExpectedName(*FindControlRow(id));
 }
 
 // What a control shows, for the values the walk has set.
-QString Shown(const char* id, const TControlValues& values) {
+QString Shown(std::string_view id, const TControlValues& values) {
     const TInputControl* input = FindFormControl(id);
     if (input == nullptr) {
         return {};
@@ -253,11 +256,11 @@ class TestA11yOrca : public QObject {
     // Presses `key` and waits until Orca names `id` (its label, unit or
     // caption) and, when `value` is given, says it whole right with the name:
     // in the same utterance or the next.
-    bool Focus(const QString& key, const char* id, const QString& value, QString* error) const;
+    bool Focus(const QString& key, std::string_view id, const QString& value, QString* error) const;
     bool Key(const QString& key, QString* error) const { return x_.key({key}, error); }
 
     TXSession x_;
-    a11y::TAtspiBus bus_;
+    TAtspiBus bus_;
     TOrcaSpeech speech_;
     std::unique_ptr<QProcess> orca_;
     int turn_ = -1;
@@ -269,8 +272,8 @@ void TestA11yOrca::initTestCase() {
     if (test::FindProgram(QStringLiteral("orca")).isEmpty()) {
         QSKIP(qPrintable(NoOrca(QStringLiteral("orca is not installed"))));
     }
-    if (!bus_.start(x_, &why)) {
-        QSKIP(qPrintable(a11y::NoAtspiBus(why)));
+    if (!bus_.start(x_.environment(), &why)) {
+        QSKIP(qPrintable(NoAtspiBus(why)));
     }
     // Orca runs once for a user: another run of this check waits for this
     // one, and the user's own Orca keeps the check from starting one.
@@ -410,7 +413,7 @@ bool TestA11yOrca::Hear(qsizetype from, const QString& what, const TPredicate& h
     return ok;
 }
 
-bool TestA11yOrca::Focus(const QString& key, const char* id, const QString& value,
+bool TestA11yOrca::Focus(const QString& key, std::string_view id, const QString& value,
                          QString* error) const {
     const QString name = Control(id);
     const qsizetype from = speech_.count();
@@ -458,24 +461,14 @@ void TestA11yOrca::walkWithOrca() {
         E2E_ERR));
     E2E_DO(Focus(QString(), "Edit_a", Shown("Edit_a", values), E2E_ERR));
 
-    // Every field to the window count, each with what it shows; the lists
-    // as lists to pick from.
-    const char* const fields[] = {
-        "Edit_b",
-        "Edit_h",
-        "ComboBox_Brick",
-        "Edit_BrickLong",
-        "Edit_BrickWidth",
-        "Edit_BrickHeight",
-        "Edit_BrickWeight",
-        "Edit_BrickPrice",
-        "ComboBox_WallThickness",
-        "ComboBox_SolutionThickness",
-        "ComboBox_Masonrymesh",
-        "CSpinEdit_FrontCount",
-        "CSpinEdit_WindowCount",
-    };
-    for (const char* field : fields) {
+    // Every field of the tab order to the window count, each with what it
+    // shows; the lists as lists to pick from.
+    const std::string_view* const windowCount =
+        std::find(std::begin(golden::kTabOrder), std::end(golden::kTabOrder),
+                  std::string_view("CSpinEdit_WindowCount"));
+    QVERIFY(windowCount != std::end(golden::kTabOrder));
+    for (const std::string_view field :
+         std::span(std::begin(golden::kTabOrder) + 1, windowCount + 1)) {
         from = speech_.count();
         E2E_DO(Focus(QStringLiteral("Tab"), field, Shown(field, values), E2E_ERR));
         for (const QString& said : speech_.said().mid(from)) {

@@ -14,29 +14,17 @@ the text and exits 0; after SECONDS (30 unless given) it prints the text it
 last read and exits 1. Exit 2 means the program or the control was not found.
 """
 
+import os
 import sys
 import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import GLib  # noqa: E402
+# The screen reader check's module finds the program and reads a text as
+# this probe does; it is imported from the source tree, which stays free of
+# compiled files.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "a11y"))
+from atspi_reader import find_application, pump, text_of  # noqa: E402
 import pyatspi  # noqa: E402
-
-
-def pump():
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "brickcalc":
-            return app
-    return None
 
 
 def matches(acc, name):
@@ -59,11 +47,6 @@ def find(acc, name):
     return None
 
 
-def text_of(acc):
-    text = acc.queryText()
-    return text.getText(0, text.characterCount)
-
-
 def main():
     name = sys.argv[1]
     expected = sys.argv[2].replace("\\n", "\n")
@@ -75,7 +58,7 @@ def main():
         pump()
         try:
             if control is None:
-                app = application()
+                app = find_application()
                 control = find(app, name) if app is not None else None
             if control is not None:
                 last = text_of(control)

@@ -24,6 +24,7 @@
 
 #include "engine/form_data.h"
 #include "tests/a11y/expected.h"
+#include "tests/e2e/atspi_bus.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/form_driver.h"
 #include "tests/e2e/weston_session.h"
@@ -299,7 +300,7 @@ class TestE2eWayland : public QObject {
     bool native_ = false;
     std::unique_ptr<TXSession> x_;
     std::unique_ptr<TWestonSession> weston_;
-    std::unique_ptr<TDesktopBus> bus_;
+    std::unique_ptr<TAtspiBus> bus_;
     std::unique_ptr<QProcess> program_;
     std::unique_ptr<QFile> output_;  // the program's output, written to a file as it comes
     QProcessEnvironment busEnv_;
@@ -619,15 +620,14 @@ void TestE2eWayland::useTheWindow() {
     if (!weston_->start(*x_, kOutput, &why)) {
         QSKIP(qPrintable(NoWayland(why)));
     }
-    bus_ = std::make_unique<TDesktopBus>();
-    QProcessEnvironment base = x_->environment();
-    base.insert(QStringLiteral("XDG_RUNTIME_DIR"), weston_->runtimeDir());
-    if (!bus_->start(base, &why)) {
+    // The bus keeps its sockets beside Weston's, where the program looks.
+    bus_ = std::make_unique<TAtspiBus>();
+    if (!bus_->start(x_->environment(), &why, weston_->runtimeDir())) {
         QSKIP(qPrintable(NoWayland(QStringLiteral("no AT-SPI bus to read the window: ") + why)));
     }
-    busEnv_ = bus_->environment(base);
+    busEnv_ = WithAccessibilityBridge(bus_->environment(x_->environment()));
 
-    QProcessEnvironment env = bus_->environment(ProgramEnvironment(*x_));
+    QProcessEnvironment env = WithAccessibilityBridge(bus_->environment(ProgramEnvironment(*x_)));
     env = native ? weston_->nativeEnvironment(env) : weston_->bothEnvironment(env);
     if (native) {
         env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));

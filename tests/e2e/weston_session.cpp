@@ -143,49 +143,4 @@ QString TWestonSession::logs() const {
            ReadFile(dir_->filePath(QStringLiteral("weston.out")));
 }
 
-TDesktopBus::~TDesktopBus() {
-    stop();
-}
-
-bool TDesktopBus::start(const QProcessEnvironment& env, QString* whyNot) {
-    const QString daemon = test::FindProgram(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty()) {
-        SetError(whyNot, QStringLiteral("dbus-daemon is not installed"));
-        return false;
-    }
-    daemon_ = std::make_unique<QProcess>();
-    daemon_->setProcessEnvironment(env);
-    daemon_->setChildProcessModifier(test::EndWithParent);
-    daemon_->start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-    if (!daemon_->waitForStarted(30000)) {
-        SetError(whyNot, QStringLiteral("dbus-daemon did not start: ") + daemon_->errorString());
-        return false;
-    }
-    QByteArray address;
-    WaitUntil([&] {
-        daemon_->waitForReadyRead(50);
-        address += daemon_->readAllStandardOutput();
-        return address.contains('\n') || daemon_->state() != QProcess::Running;
-    });
-    if (!address.contains('\n')) {
-        SetError(whyNot, QStringLiteral("dbus-daemon gave no address"));
-        return false;
-    }
-    address_ = QString::fromUtf8(address.trimmed());
-    return true;
-}
-
-void TDesktopBus::stop() {
-    test::StopProcess(daemon_);
-}
-
-QProcessEnvironment TDesktopBus::environment(QProcessEnvironment env) const {
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
-    env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
-    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
-    return env;
-}
-
 }  // namespace brickcalc::e2e

@@ -8,8 +8,7 @@
 // choosing (read from Weston's log). Input reaches the Wayland clients as a
 // user's does: the X tools of the `TXSession` move, click and type on the
 // Xvfb display, and Weston hands that on to the surface beneath the pointer.
-// `TDesktopBus` is a private D-Bus session; the AT-SPI bus starts on it
-// when the program's bridge first asks for it.
+// A `TAtspiBus` given `runtimeDir()` reads the Wayland clients over AT-SPI.
 //
 // A program's environment comes from `nativeEnvironment` (WAYLAND_DISPLAY
 // only, as on a desktop without X11) or `bothEnvironment` (WAYLAND_DISPLAY
@@ -55,23 +54,6 @@ class TWestonSession {
     std::unique_ptr<QProcess> weston_;
     QString socket_;
     QString xwaylandDisplay_;
-};
-
-class TDesktopBus {
-  public:
-    TDesktopBus() = default;
-    ~TDesktopBus();
-    TDesktopBus(const TDesktopBus&) = delete;
-    TDesktopBus& operator=(const TDesktopBus&) = delete;
-
-    bool start(const QProcessEnvironment& env, QString* whyNot);
-    void stop();
-    // `env` on this bus, with Qt's accessibility bridge switched on.
-    QProcessEnvironment environment(QProcessEnvironment env) const;
-
-  private:
-    std::unique_ptr<QProcess> daemon_;
-    QString address_;
 };
 
 }  // namespace brickcalc::e2e

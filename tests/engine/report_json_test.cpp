@@ -28,6 +28,7 @@ namespace brickcalc {
 namespace {
 
 using Json = nlohmann::json;
+using testing::Joined;
 using testing::Lines;
 using testing::RunTool;
 using testing::SeenQuantity;
@@ -117,15 +118,6 @@ Result ReadResult(std::string_view text) {
         ++i;
     }
     return r;
-}
-
-std::string Joined(const Lines& lines) {
-    std::string s;
-    for (const std::string& l : lines) {
-        s += l;
-        s += '\n';
-    }
-    return s;
 }
 
 std::vector<std::string> Split(const std::string& text) {

@@ -14,6 +14,7 @@
 namespace brickcalc {
 namespace {
 
+using testing::Joined;
 using testing::Lines;
 using testing::RunTool;
 using testing::ToolRun;
@@ -22,15 +23,6 @@ Lines FirstLines(std::size_t n) {
     Lines all = testing::DefaultReport();
     all.resize(n);
     return all;
-}
-
-std::string Joined(const Lines& lines) {
-    std::string s;
-    for (const std::string& l : lines) {
-        s += l;
-        s += '\n';
-    }
-    return s;
 }
 
 // What the engine gives for the same controls, as the tool must print it.

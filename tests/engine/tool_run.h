@@ -1,7 +1,8 @@
 // Runs brickcalc-report (BRICKCALC_REPORT_TOOL) as a child process: the
 // arguments given, standard input from a text, standard output and error
 // into temporary files (so neither stream can fill a pipe while the other is
-// read), or standard output on /dev/full to see a write fail.
+// read), or standard output on /dev/full to see a write fail. `Joined` is
+// the text the tool prints for report lines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +25,15 @@ struct ToolRun {
     std::string out;
     std::string err;
 };
+
+inline std::string Joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) {
+        s += l;
+        s += '\n';
+    }
+    return s;
+}
 
 inline std::string ReadAll(int fd) {
     std::string s;
