@@ -154,7 +154,9 @@ class Operands {
 
 enum class Op { Add, Sub, Mul, Div };
 
-Float80 SoftOp(Op op, Float80 a, Float80 b) {
+// One operation on either path: T is Float80 (MPFR) or the x87 long double.
+template <class T>
+T Apply(Op op, T a, T b) {
     switch (op) {
         case Op::Add:
             return a + b;
@@ -165,26 +167,12 @@ Float80 SoftOp(Op op, Float80 a, Float80 b) {
         case Op::Div:
             return a / b;
     }
-    return {};
-}
-
-long double HwOp(Op op, long double a, long double b) {
-    switch (op) {
-        case Op::Add:
-            return a + b;
-        case Op::Sub:
-            return a - b;
-        case Op::Mul:
-            return a * b;
-        case Op::Div:
-            return a / b;
-    }
-    return 0;
+    return T{};
 }
 
 ::testing::AssertionResult AgreeOn(Op op, Float80 a, Float80 b) {
     static const char* names[] = {" + ", " - ", " * ", " / "};
-    ::testing::AssertionResult r = SameBits(SoftOp(op, a, b), HwOp(op, Hw(a), Hw(b)));
+    ::testing::AssertionResult r = SameBits(Apply(op, a, b), Apply(op, Hw(a), Hw(b)));
     if (!r) {
         r << " for " << a << names[static_cast<int>(op)] << b;
     }
