@@ -124,7 +124,12 @@ TImageList LoadWallPictures() {
 }
 
 QIcon ApplicationIcon() {
-    return QIcon(QStringLiteral(":/art/brickcalc.png"));
+    // From the pixmap rather than the file name: a file name makes Qt look
+    // through its icon-engine plugins for one that takes the suffix, which
+    // every start would pay for a PNG that Qt reads itself anyway.
+    QIcon icon;
+    icon.addPixmap(QPixmap(QStringLiteral(":/art/brickcalc.png")));
+    return icon;
 }
 
 }  // namespace brickcalc
