@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -13,6 +14,7 @@ namespace brickcalc {
 namespace {
 
 constexpr int kPictureSide = 114;
+constexpr int kBlendBand = kPictureSide / 2 + 1;
 
 // The PNGs are compiled in, so a missing one means a broken build rather than
 // a user's mistake. The list still gets a (blank) picture in that place: the
@@ -89,8 +91,15 @@ void TImageList::Draw(int index, QLabel* box) const {
     QImage canvas(kPictureSide, kPictureSide, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     {
+        // In bands of fewer than 96 rows: Qt blends a taller image on worker
+        // threads, which it starts for the purpose the first time, and the
+        // threads cost the start-up more than blending the picture here.
+        // Each pixel is blended on its own, so the bands change nothing.
         QPainter painter(&canvas);
-        painter.drawImage(0, 0, art);
+        for (int top = 0; top < art.height(); top += kBlendBand) {
+            painter.drawImage(QPoint(0, top), art,
+                              QRect(0, top, art.width(), std::min(kBlendBand, art.height() - top)));
+        }
     }
     box->setPixmap(QPixmap::fromImage(canvas));
 }
