@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/input.h"
