@@ -139,19 +139,18 @@ void TestE2ePackage::controlFieldsAndDependencies() {
     const QString description = field(QStringLiteral("Description"));
     QVERIFY2(description.count(QLatin1Char('\n')) >= 2, qPrintable(description));
 
-    // The font by name, the libraries as dpkg-shlibdeps found them (libelf
-    // is linked from its static archive, and brings zlib).
+    // The font by name, the libraries as dpkg-shlibdeps found them.
     const QStringList depends = field(QStringLiteral("Depends")).split(QStringLiteral(", "));
     const auto depends_on = [&depends](const QString& package) {
         return std::any_of(depends.cbegin(), depends.cend(), [&](const QString& d) {
             return d == package || d.startsWith(package + QStringLiteral(" ("));
         });
     };
-    for (const QString& package :
-         {QStringLiteral("fonts-wine"), QStringLiteral("libc6"), QStringLiteral("libstdc++6"),
-          QStringLiteral("libqt6core6"), QStringLiteral("libqt6gui6"),
-          QStringLiteral("libqt6widgets6"), QStringLiteral("libcups2"), QStringLiteral("libxcb1"),
-          QStringLiteral("zlib1g")}) {
+    for (const QString& package : {QStringLiteral("fonts-wine"), QStringLiteral("libc6"),
+                                   QStringLiteral("libstdc++6"), QStringLiteral("libqt6core6"),
+                                   QStringLiteral("libqt6gui6"), QStringLiteral("libqt6widgets6"),
+                                   QStringLiteral("libcups2"), QStringLiteral("libxcb1"),
+                                   QStringLiteral("libelf1")}) {
         QVERIFY2(depends_on(package), qPrintable(package + QStringLiteral(" not in ") +
                                                  depends.join(QStringLiteral(", "))));
     }
