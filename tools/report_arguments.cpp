@@ -72,8 +72,13 @@ std::string ParseArgument(std::string_view arg, TReportAssignment& a) {
             }
             const int count = static_cast<int>(a.control->items().size());
             if (*index < 0 || *index >= count) {
-                return "argument " + quoted + ": " + name + " has no such item (" +
-                       ItemsAre(*a.control) + ")";
+                std::string why = "argument " + quoted + ": " + name + " has no such item (" +
+                                  ItemsAre(*a.control) + ")";
+                if (const std::optional<int> item = FindItem(*a.control, value)) {
+                    why += "; \"" + std::string(value) + "\" is the text of item " +
+                           std::to_string(*item) + ", but an integer is an index";
+                }
+                return why;
             }
             a.item = *index;
             break;
