@@ -3,9 +3,11 @@
 // named by their keys as by their window names.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -387,6 +389,30 @@ TEST(FormNames, HelpListsEveryKeyWithItsCaptionUnitAndWindowName) {
     }
     EXPECT_NE(help.find("    building_length         Edit_b                      Длина строения, м\n"),
               std::string::npos);
+}
+
+std::string SourceFile(const char* path) {
+    std::ifstream in(std::string(BRICKCALC_SOURCE_DIR) + "/" + path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The man page and the README list every control by key, with its window
+// name, caption and unit.
+TEST(FormNames, TheManPageAndTheReadmeListEveryControlsKey) {
+    const std::string man = SourceFile("packaging/brickcalc-report.1.in");
+    const std::string readme = SourceFile("README.md");
+    for (const TInputControl& c : FormControls()) {
+        const std::string key(c.key);
+        const std::string name(c.name);
+        const std::string said = ScreenReaderName(*c.texts);
+        EXPECT_NE(man.find(".B " + key + "\n" + name + ": " + said), std::string::npos) << key;
+        EXPECT_NE(readme.find("| `" + key + "` | `" + name + "` | " + said + " | "),
+                  std::string::npos)
+            << key;
+    }
 }
 
 }  // namespace
