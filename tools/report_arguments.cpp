@@ -67,8 +67,8 @@ std::string ParseArgument(std::string_view arg, TReportAssignment& a) {
                 index = FindItem(*a.control, value);
             }
             if (!index) {
-                return "argument " + quoted + ": " + name + " has no item \"" +
-                       std::string(value) + "\" (" + ItemsAre(*a.control) + ", or their texts)";
+                return "argument " + quoted + ": " + name + " has no item \"" + std::string(value) +
+                       "\" (" + ItemsAre(*a.control) + ", or their texts)";
             }
             const int count = static_cast<int>(a.control->items().size());
             if (*index < 0 || *index >= count) {

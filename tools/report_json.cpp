@@ -260,8 +260,8 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
             }
             // Once by its key and once by its window name: which value was meant?
             return Fail("control \"" + name + "\" is named twice, as \"" +
-                        std::string(control_->key) + "\" and as \"" +
-                        std::string(control_->name) + "\"");
+                        std::string(control_->key) + "\" and as \"" + std::string(control_->name) +
+                        "\"");
         }
         named_.set(index);
         namedByKey_.set(index, byKey_);

@@ -158,7 +158,7 @@ TEST_F(FormDescription, ListsTheControlsInTabOrder) {
 
 TEST_F(FormDescription, GivesTheGroupsButtonsAndPaneOfTheWindow) {
     const std::vector<std::pair<std::string, std::string>> groups = {
-        {"perimeter", "GroupBox1"}, {"brick", "GroupBox6"},  {"gables", "GroupBox_Front"},
+        {"perimeter", "GroupBox1"},     {"brick", "GroupBox6"},     {"gables", "GroupBox_Front"},
         {"windows", "GroupBox_Window"}, {"doors", "GroupBox_Door"},
     };
     ASSERT_EQ(form_["groups"].size(), groups.size());
@@ -179,8 +179,8 @@ TEST_F(FormDescription, GivesTheGroupsButtonsAndPaneOfTheWindow) {
     EXPECT_EQ(form_["pane"], Json({{"name", "RichEdit"}, {"title", "Результат расчета"}}));
     EXPECT_EQ(form_["title"], "Калькулятор расчета количества кирпича");
     const std::string version = form_["version"];
-    EXPECT_EQ(form_["caption"], "Калькулятор расчета количества кирпича WWW.MARVOLT.RU версия " +
-                                    version);
+    EXPECT_EQ(form_["caption"],
+              "Калькулятор расчета количества кирпича WWW.MARVOLT.RU версия " + version);
     EXPECT_TRUE(form_["site"]["address"].get<std::string>().ends_with("utm_term=" + version));
 }
 
@@ -341,8 +341,7 @@ TEST(FormNames, AListTakesItsIndexOrItsItemsExactText) {
         const auto items = c.items();
         for (std::size_t i = 0; i < items.size(); ++i) {
             SCOPED_TRACE(std::string(c.key) + " item " + std::to_string(i));
-            const TControlValues byIndex =
-                Controls({std::string(c.key) + "=" + std::to_string(i)});
+            const TControlValues byIndex = Controls({std::string(c.key) + "=" + std::to_string(i)});
             EXPECT_EQ(byIndex.*c.item, static_cast<int>(i));
             EXPECT_EQ(JsonControls({{std::string(c.key), items[i]}}), byIndex);
             EXPECT_EQ(JsonControls({{std::string(c.name), i}}), byIndex);
@@ -387,8 +386,9 @@ TEST(FormNames, HelpListsEveryKeyWithItsCaptionUnitAndWindowName) {
                 << row;
         }
     }
-    EXPECT_NE(help.find("    building_length         Edit_b                      Длина строения, м\n"),
-              std::string::npos);
+    EXPECT_NE(
+        help.find("    building_length         Edit_b                      Длина строения, м\n"),
+        std::string::npos);
 }
 
 std::string SourceFile(const char* path) {

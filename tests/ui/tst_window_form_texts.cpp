@@ -25,8 +25,7 @@ namespace {
 QJsonObject Description() {
     const std::string text = DescribeFormJson();
     QJsonParseError error;
-    const QJsonDocument doc =
-        QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         qFatal("the description is not a JSON object: %s", qPrintable(error.errorString()));
     }
