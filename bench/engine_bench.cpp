@@ -97,35 +97,27 @@ void BM_JsonLineAllControls27(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonLineAllControls27);
 
-// Every control named by its key.
+// Every control named by its key, at its first-display value.
+constexpr char kAllKeysLine[] =
+    R"({"building_length":"7","building_width":"8","corner_height":"3",)"
+    R"("brick_length":"250","brick_width":"120","brick_height":"65","brick_weight":"3.6",)"
+    R"("brick_price":"0","gable_width":"0","gable_height":"0","gables_total_area":"0",)"
+    R"("window_height":"0","window_width":"0","windows_total_area":"0","door_height":"0",)"
+    R"("door_width":"0","doors_total_area":"0","gable_count":"0","window_count":"0",)"
+    R"("door_count":"0","gables_by_total_area":false,"windows_by_total_area":false,)"
+    R"("doors_by_total_area":false,"brick_size":1,"window_size":0,"door_size":0,)"
+    R"("wall_thickness":0,"mortar_thickness":2,"mesh_every_rows":5})";
+
 void BM_JsonLineAllKeys27(benchmark::State& state) {
-    RunJsonLine(
-        state,
-        R"({"building_length":"7","building_width":"8","corner_height":"3",)"
-        R"("brick_length":"250","brick_width":"120","brick_height":"65","brick_weight":"3.6",)"
-        R"("brick_price":"0","gable_width":"0","gable_height":"0","gables_total_area":"0",)"
-        R"("window_height":"0","window_width":"0","windows_total_area":"0","door_height":"0",)"
-        R"("door_width":"0","doors_total_area":"0","gable_count":"0","window_count":"0",)"
-        R"("door_count":"0","gables_by_total_area":false,"windows_by_total_area":false,)"
-        R"("doors_by_total_area":false,"brick_size":1,"window_size":0,"door_size":0,)"
-        R"("wall_thickness":0,"mortar_thickness":2,"mesh_every_rows":5})");
+    RunJsonLine(state, kAllKeysLine);
 }
 BENCHMARK(BM_JsonLineAllKeys27);
 
 // The reading of one line alone, all 29 controls by key: the JSON and the
 // names, no estimate.
 void BM_ParseAllKeys(benchmark::State& state) {
-    const std::string line =
-        R"({"building_length":"7","building_width":"8","corner_height":"3",)"
-        R"("brick_length":"250","brick_width":"120","brick_height":"65","brick_weight":"3.6",)"
-        R"("brick_price":"0","gable_width":"0","gable_height":"0","gables_total_area":"0",)"
-        R"("window_height":"0","window_width":"0","windows_total_area":"0","door_height":"0",)"
-        R"("door_width":"0","doors_total_area":"0","gable_count":"0","window_count":"0",)"
-        R"("door_count":"0","gables_by_total_area":false,"windows_by_total_area":false,)"
-        R"("doors_by_total_area":false,"brick_size":1,"window_size":0,"door_size":0,)"
-        R"("wall_thickness":0,"mortar_thickness":2,"mesh_every_rows":5})";
     for (auto _ : state) {
-        TReportArguments parsed = ParseJsonControls(line);
+        TReportArguments parsed = ParseJsonControls(kAllKeysLine);
         benchmark::DoNotOptimize(parsed.assignments.data());
     }
 }

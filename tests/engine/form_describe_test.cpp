@@ -23,6 +23,7 @@ namespace {
 
 using Json = nlohmann::json;
 using testing::RunTool;
+using testing::SourceFile;
 using testing::ToolRun;
 
 // The keys programs rely on, written out once more: a key, once published,
@@ -389,14 +390,6 @@ TEST(FormNames, HelpListsEveryKeyWithItsCaptionUnitAndWindowName) {
     EXPECT_NE(
         help.find("    building_length         Edit_b                      Длина строения, м\n"),
         std::string::npos);
-}
-
-std::string SourceFile(const char* path) {
-    std::ifstream in(std::string(BRICKCALC_SOURCE_DIR) + "/" + path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The man page and the README list every control by key, with its window

@@ -32,6 +32,7 @@ using testing::Joined;
 using testing::Lines;
 using testing::RunTool;
 using testing::SeenQuantity;
+using testing::SourceFile;
 using testing::ToolRun;
 
 // The text of every number that is the value of a "value" member, in order,
@@ -291,14 +292,6 @@ TEST(ReportJson, HelpDocumentsBothFormsAndEveryKeyWithItsUnit) {
             EXPECT_TRUE(row.ends_with(" " + label)) << row;
         }
     }
-}
-
-std::string SourceFile(const char* path) {
-    std::ifstream in(std::string(BRICKCALC_SOURCE_DIR) + "/" + path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The man page and the README list every key of the report's table with its

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,7 +106,8 @@ inline ToolRun RunTool(const std::vector<std::string>& args, const std::string& 
     posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, words.front().c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc =
+        posix_spawn(&pid, words.front().c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         ADD_FAILURE() << "cannot start " << words.front();
@@ -122,6 +124,16 @@ inline ToolRun RunTool(const std::vector<std::string>& args, const std::string& 
     close(out);
     close(err);
     return r;
+}
+
+// A file of the source tree (BRICKCALC_SOURCE_DIR), for the checks that the
+// documents list what the tool offers.
+inline std::string SourceFile(const char* path) {
+    std::ifstream in(std::string(BRICKCALC_SOURCE_DIR) + "/" + path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace brickcalc::testing
