@@ -1,18 +1,23 @@
-// The form: every input control of the window, its lists and their presets.
+// The form: every input control of the window, its texts, lists and presets,
+// and the rest of what the window shows (groups, buttons, pane, title).
 //
 // `BRICKCALC_FORM_CONTROLS` is the one place where an input control is
 // declared. From it come the member of `TControlValues` that holds what the
-// control shows, the control's row in `FormControls()` (its objectName, kind,
-// the value it is built with, and how `ReadBrickInput` reads it into
-// `TBrickInput`), and with that the window's reading of its controls, the
-// values of its first display and the report tool's arguments. Adding an input
-// control is one entry here and one row in the window's layout.
+// control shows, the control's row in `FormControls()` (its objectName, key,
+// kind, texts, the value it is built with, and how `ReadBrickInput` reads it
+// into `TBrickInput`), and with that the window's reading of its controls,
+// the values of its first display, the texts of its labels and hints, and the
+// report tool's arguments and description. Adding an input control is one
+// entry here, its place in its group, and one row in the window's layout.
 //
 //   window controls --ReadControls--> TControlValues --ReadBrickInput--> TBrickInput
+//   caller's key or objectName --FindFormControl--> TInputControl
+//   these tables --layout rows (ui/), DescribeFormJson (tools/)--> what is shown
 //
 // Picking a list item writes its preset (`PresetTexts`) into edits, by
 // control, in the order the list's handler writes them; the window and the
-// report tool apply the same texts.
+// report tool apply the same texts. Every text is UTF-8, exactly as the
+// window shows it.
 #pragma once
 
 #include <cstddef>
