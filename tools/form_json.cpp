@@ -214,7 +214,9 @@ Json Describe() {
 }  // namespace
 
 std::string DescribeFormJson() {
-    return Describe().dump();
+    // The tables are constant: made once.
+    static const std::string text = Describe().dump();
+    return text;
 }
 
 }  // namespace brickcalc
