@@ -226,12 +226,12 @@ std::string ReportUsage() {
          "true, false, 0 or 1, lists an item index; every control not named\n"
          "holds its first-display value. For each line it writes the object of\n"
          "--json with \"line\", the input line's number, first. A line that is\n"
-         "not a JSON object, names an unknown control or gives a value of the\n"
-         "wrong type gets {\"line\":N,\"argument_error\":\"...\"} and the next\n"
-         "line is read. Blank lines are skipped; a line may hold at most " +
+         "not a JSON object, holds a NUL byte, names an unknown control or\n"
+         "gives a value of the wrong type gets {\"line\":N,\"argument_error\":\"...\"}\n"
+         "and the next line is read. Blank lines are skipped; a line may hold at\n"
+         "most " +
          std::to_string(kJsonLineLimit) +
-         "\n"
-         "bytes.\n"
+         " bytes.\n"
          "\n"
          "Keys of \"quantities\" (unit, label):\n";
     ListQuantities(u);

@@ -331,6 +331,12 @@ void RunEstimate(const TControlValues& controls, TEstimateResult& result) {
 TReportArguments ParseJsonControls(std::string_view line) {
     TControlsReader reader;
     TReportArguments parsed;
+    // nlohmann's lexer takes a NUL byte for the end of the input: whatever
+    // followed it would be ignored, and a line cut short would pass.
+    if (line.find('\0') != std::string_view::npos) {
+        parsed.error = "the line holds a NUL byte (in a JSON string it is written \\u0000)";
+        return parsed;
+    }
     try {
         Json::sax_parse(line.begin(), line.end(), &reader);
     } catch (const Json::exception& e) {

@@ -28,6 +28,7 @@ namespace brickcalc {
 namespace {
 
 using Json = nlohmann::json;
+using namespace std::string_literals;
 using testing::Joined;
 using testing::Lines;
 using testing::RunTool;
@@ -368,6 +369,9 @@ std::string Megabyte() {
     return "{\"Edit_b\": \"" + std::string(1 << 20, '7') + "\"}";
 }
 
+constexpr const char* kNulByte =
+    "the line holds a NUL byte (in a JSON string it is written \\u0000)";
+
 struct MalformedLine {
     std::string line;
     std::string error;  // the whole message, or its start when it ends in "..."
@@ -427,6 +431,13 @@ const std::vector<MalformedLine> kMalformed = {
     {R"(7)", "the line is not a JSON object"},
     {R"(null)", "the line is not a JSON object"},
     {Megabyte(), "the line is longer than 65536 bytes"},
+    // A raw NUL byte, wherever it stands: what follows it is never ignored.
+    {"{\"Edit_b\": \"10,5\"}\0, \"Edit_a\": \"99\"}"s, kNulByte},
+    {"{\"Edit_b\": \"10,5\"}\0garbage"s, kNulByte},
+    {"{\"Edit_b\": \"10,5\0\"}"s, kNulByte},
+    {"\0{}"s, kNulByte},
+    {"{}\0"s, kNulByte},
+    {"\0"s, kNulByte},
 };
 
 bool MatchesError(const std::string& error, const std::string& expected) {
@@ -557,6 +568,8 @@ TEST(ReportJsonLines, ExitStatusIsTheWorstLineAndStandardErrorStaysEmpty) {
         {"{}\n{\"Edit_BrickLong\": \"0\"}\n{}\n", 1},
         {"{\"Edit_BrickLong\": \"0\"}\n{\"Edit_x\": 1}\n", 2},
         {"{\"Edit_x\": 1}\n{\"Edit_BrickLong\": \"0\"}", 2},
+        {"{\"Edit_b\": \"10,5\"}\0, \"Edit_a\": \"99\"}\n{}\n"s, 2},
+        {"{}\n{\"Edit_b\": \"10,5\"}\0garbage"s, 2},
     };
     for (const auto& c : cases) {
         const ToolRun r = RunTool({"--json-lines"}, c.input);
