@@ -245,7 +245,10 @@ std::string ReportUsage() {
          "got a complete report, else the highest of 1 (an arithmetic error\n"
          "ended an estimate) and 2 (a line could not be read); 3 when the\n"
          "output cannot be written or the input read, which ends the batch with\n"
-         "a message on standard error, the only thing ever written there.\n";
+         "a message on standard error, the only thing ever written there.\n"
+         "In both JSON forms SIGTERM, SIGINT and SIGHUP end the output at a\n"
+         "line boundary, and the tool then ends by that signal (status 143, 130\n"
+         "or 129 in a shell); a second such signal ends it at once.\n";
     return u;
 }
 

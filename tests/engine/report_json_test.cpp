@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -578,6 +583,11 @@ TEST(ReportJsonLines, ExitStatusIsTheWorstLineAndStandardErrorStaysEmpty) {
     }
 }
 
+// The batch on the descriptors given; the child holds only those.
+pid_t StartBatch(int input, int output, std::initializer_list<int> closeInChild) {
+    return testing::StartTool({"--json-lines"}, input, output, -1, closeInChild);
+}
+
 // A program that writes one line and waits for its answer before it writes
 // the next gets each answer while the tool waits for more input.
 TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
@@ -585,23 +595,9 @@ TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
     int fromTool[2];
     ASSERT_EQ(pipe(toTool), 0);
     ASSERT_EQ(pipe(fromTool), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toTool[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromTool[1], STDOUT_FILENO);
-    for (int fd : {toTool[0], toTool[1], fromTool[0], fromTool[1]}) {
-        posix_spawn_file_actions_addclose(&actions, fd);
-    }
-    std::vector<std::string> words = testing::ToolCommand();
-    words.push_back("--json-lines");
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, words.front().c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid =
+        StartBatch(toTool[0], fromTool[1], {toTool[0], toTool[1], fromTool[0], fromTool[1]});
+    ASSERT_GT(pid, 0);
     close(toTool[0]);
     close(fromTool[1]);
 
@@ -635,6 +631,98 @@ TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// SIGTERM, SIGINT or SIGHUP while a long batch is being written to a reader
+// that reads a little at a time: the tool ends by that signal, and what was
+// read is whole answers, numbered on from 1. The signal comes while the tool
+// waits for the reader (the batch is far longer than a pipe holds), at places
+// of its output that vary from run to run; killed there, a tool would leave a
+// line cut short nearly every time.
+TEST(ReportJsonLines, AStopSignalEndsTheOutputAtALineBoundary) {
+    constexpr int kLines = 3000;  // answers of about 3 KB each
+    std::string batch;
+    for (int i = 0; i < kLines; ++i) {
+        batch += i % 2 ? "{}\n" : JsonLineFor(kArgumentCases[1]) + "\n";
+    }
+    const int input = testing::TempFile();
+    ASSERT_GE(input, 0);
+    ASSERT_TRUE(testing::WriteAll(input, batch));
+    for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
+        for (int run = 0; run < 5; ++run) {
+            SCOPED_TRACE(std::string(strsignal(signo)) + ", run " + std::to_string(run));
+            ASSERT_EQ(lseek(input, 0, SEEK_SET), 0);
+            int fromTool[2];
+            ASSERT_EQ(pipe(fromTool), 0);
+            const pid_t pid = StartBatch(input, fromTool[1], {fromTool[0], fromTool[1]});
+            ASSERT_GT(pid, 0);
+            close(fromTool[1]);
+            std::string out;
+            char buf[1000];
+            const std::size_t before = 20'000 + 6'113 * static_cast<std::size_t>(run + signo);
+            ssize_t n = 0;
+            while (out.size() < before && (n = read(fromTool[0], buf, sizeof buf)) > 0) {
+                out.append(buf, static_cast<std::size_t>(n));
+            }
+            kill(pid, signo);
+            while ((n = read(fromTool[0], buf, sizeof buf)) > 0) {
+                out.append(buf, static_cast<std::size_t>(n));
+            }
+            close(fromTool[0]);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << status;
+
+            ASSERT_FALSE(out.empty());
+            EXPECT_EQ(out.back(), '\n') << "cut after " << out.size() << " bytes";
+            const std::vector<std::string> answers = Split(out);
+            EXPECT_LT(answers.size(), static_cast<std::size_t>(kLines));
+            for (std::size_t i = 0; i < answers.size(); ++i) {
+                const Json answer = Json::parse(answers[i], nullptr, false);
+                if (!answer.is_object() || !answer.contains("quantities")) {
+                    ADD_FAILURE() << "answer " << i + 1 << " of " << answers.size() << " is "
+                                  << answers[i].size() << " bytes of no answer";
+                    break;
+                }
+                EXPECT_EQ(answer["line"], i + 1);
+            }
+        }
+    }
+    close(input);
+}
+
+// The signal while the tool waits for input: the answers so far, and the end.
+TEST(ReportJsonLines, AStopSignalWhileWaitingForInputEndsTheBatch) {
+    for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signo));
+        int toTool[2];
+        int fromTool[2];
+        ASSERT_EQ(pipe(toTool), 0);
+        ASSERT_EQ(pipe(fromTool), 0);
+        const pid_t pid =
+            StartBatch(toTool[0], fromTool[1], {toTool[0], toTool[1], fromTool[0], fromTool[1]});
+        ASSERT_GT(pid, 0);
+        close(toTool[0]);
+        close(fromTool[1]);
+        ASSERT_EQ(write(toTool[1], "{}\n", 3), 3);
+        std::string out;
+        char c = 0;
+        while ((out.empty() || out.back() != '\n') && read(fromTool[0], &c, 1) == 1) {
+            out += c;
+        }
+        kill(pid, signo);
+        std::string rest;
+        while (read(fromTool[0], &c, 1) == 1) {
+            rest += c;
+        }
+        close(toTool[1]);
+        close(fromTool[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << status;
+        EXPECT_EQ(out, Batch("{}\n"));
+        EXPECT_EQ(rest, "");
+    }
 }
 
 TEST(ReportJsonLines, AnOutputThatCannotBeWrittenEndsTheBatchWithStatus3) {
