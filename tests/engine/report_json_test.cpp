@@ -754,15 +754,35 @@ TEST(ReportJsonLines, AnInputThatCannotBeReadEndsTheBatchWithStatus3) {
 
 // --- What the engine's quantities could hold but a calculation never gives --
 
+// A quantity of the report's table as the engine records it, with its row.
+TReportValue ValueOf(std::string_view key, std::string number, bool finite, std::size_t line) {
+    for (const TReportRow& row : ReportRows()) {
+        for (std::size_t i = 0; i < row.count; ++i) {
+            if (row.numbers[i].key == key) {
+                return {&row,
+                        i,
+                        row.numbers[i].key,
+                        row.label.substr(0, row.label.size() - 2),
+                        std::move(number),
+                        row.unit.substr(1),
+                        finite,
+                        line};
+            }
+        }
+    }
+    ADD_FAILURE() << "no quantity " << key;
+    return {};
+}
+
 TEST(ReportJson, AValueThatIsNotFiniteIsNullWithItsText) {
     TEstimateResult result;
     result.report.lines = {"Периметр ограждающих конструкций: INF м", "",
                            "Размер кирпича: 0.25х-INFхNAN м"};
     result.report.values = {
-        {"perimeter", "Периметр ограждающих конструкций", "INF", "м", false, 0},
-        {"brick_length", "Размер кирпича", "0.25", "м", true, 2},
-        {"brick_width", "Размер кирпича", "-INF", "м", false, 2},
-        {"brick_height", "Размер кирпича", "NAN", "м", false, 2},
+        ValueOf("perimeter", "INF", false, 0),
+        ValueOf("brick_length", "0.25", true, 2),
+        ValueOf("brick_width", "-INF", false, 2),
+        ValueOf("brick_height", "NAN", false, 2),
     };
     std::string out;
     AppendResultJson(out, result, 4);
@@ -783,27 +803,21 @@ TEST(ReportJson, AValueThatIsNotFiniteIsNullWithItsText) {
     EXPECT_TRUE(object["error"].is_null());
 }
 
-// Lines are written from their row's escaped parts only when they are made
-// of them; any other line, or a quantity the table does not know, is escaped
-// as it stands.
-TEST(ReportJson, LinesNotMadeOfTheirRowAreWrittenAsTheyStand) {
+// A line that shows no number is escaped as it stands: quotes, backslashes,
+// control characters, and bytes that are not UTF-8 (replaced, never an
+// exception).
+TEST(ReportJson, LinesWithoutNumbersAreEscapedAsTheyStand) {
     TEstimateResult result;
-    result.report.lines = {"Периметр \"ограждающих\" конструкций: 30 м", "Площадь стен: 90 м2\\",
+    result.report.lines = {"Периметр ограждающих конструкций: 30 м", "Площадь \"стен\": 90 м2\\",
                            "Общий вес: 1\t2 кг", "\x01", "\xff"};
-    result.report.values = {
-        {"perimeter", "Периметр ограждающих конструкций", "30", "м", true, 0},
-        {"wall_area", "Площадь стен", "90", "м2", true, 1},
-        {"total_mass", "Общий вес", "1", "кг", true, 2},
-        {"a \"new\" key", "Новое", "5", "", true, 3},
-    };
+    result.report.values = {ValueOf("perimeter", "30", true, 0)};
     result.error = "Floating point overflow.";
     std::string out;
     AppendResultJson(out, result);
     const Json object = Json::parse(out);
-    result.report.lines.back() = "\xEF\xBF\xBD";  // no UTF-8: replaced, never an exception
+    result.report.lines.back() = "\xEF\xBF\xBD";
     EXPECT_EQ(object["lines"], Json(result.report.lines));
-    EXPECT_EQ(object["quantities"][3]["key"], "a \"new\" key");
-    EXPECT_EQ(object["quantities"][3]["unit"], "");
+    EXPECT_EQ(object["quantities"].size(), 1u);
     EXPECT_EQ(object["error"], "Floating point overflow.");
     EXPECT_FALSE(object.contains("line"));
 }
