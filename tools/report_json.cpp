@@ -5,6 +5,7 @@
 #include <bitset>
 #include <nlohmann/json.hpp>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,10 +36,11 @@ std::string Escaped(std::string_view text) {
 // need no escaping: only digits, ".", "-" and "E"), the escaped separators
 // and the escaped unit, one after the other.
 struct TRowText {
-    std::array<std::string, 3> heads;  // {"key":...,"label":...,"value":  per number
-    std::string tail;                  // ,"unit":...}
-    std::string label;                 // the line's label, escaped, without quotes
-    std::string unit;                  // after the last number
+    // {"key":...,"label":...,"value":  for each number of the row
+    std::array<std::string, std::tuple_size_v<decltype(TReportRow::numbers)>> heads;
+    std::string tail;   // ,"unit":...}
+    std::string label;  // the line's label, escaped, without quotes
+    std::string unit;   // after the last number
 };
 
 // The texts of the row a quantity came from, found by its place in the table.
