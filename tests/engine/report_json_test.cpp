@@ -588,18 +588,34 @@ pid_t StartBatch(int input, int output, std::initializer_list<int> closeInChild)
     return testing::StartTool({"--json-lines"}, input, output, -1, closeInChild);
 }
 
+// The batch between two pipes: the test writes its input to `toTool` and
+// reads its answers from `fromTool`.
+struct PipedBatch {
+    int toTool = -1;
+    int fromTool = -1;
+    pid_t pid = -1;
+};
+
+PipedBatch StartPipedBatch() {
+    int in[2];
+    int out[2];
+    PipedBatch b;
+    if (pipe(in) != 0 || pipe(out) != 0) {
+        return b;
+    }
+    b.pid = StartBatch(in[0], out[1], {in[0], in[1], out[0], out[1]});
+    close(in[0]);
+    close(out[1]);
+    b.toTool = in[1];
+    b.fromTool = out[0];
+    return b;
+}
+
 // A program that writes one line and waits for its answer before it writes
 // the next gets each answer while the tool waits for more input.
 TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
-    int toTool[2];
-    int fromTool[2];
-    ASSERT_EQ(pipe(toTool), 0);
-    ASSERT_EQ(pipe(fromTool), 0);
-    const pid_t pid =
-        StartBatch(toTool[0], fromTool[1], {toTool[0], toTool[1], fromTool[0], fromTool[1]});
-    ASSERT_GT(pid, 0);
-    close(toTool[0]);
-    close(fromTool[1]);
+    const PipedBatch batch = StartPipedBatch();
+    ASSERT_GT(batch.pid, 0);
 
     // Reads one answer; a tool that keeps it back would leave the read
     // waiting, which the poll ends after a long grace (never a measure of speed).
@@ -607,8 +623,8 @@ TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
         std::string line;
         char c = 0;
         while (line.empty() || line.back() != '\n') {
-            pollfd p{fromTool[0], POLLIN, 0};
-            if (poll(&p, 1, 60000) != 1 || read(fromTool[0], &c, 1) != 1) {
+            pollfd p{batch.fromTool, POLLIN, 0};
+            if (poll(&p, 1, 60000) != 1 || read(batch.fromTool, &c, 1) != 1) {
                 return line + "<no answer>";
             }
             line += c;
@@ -619,16 +635,16 @@ TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
     for (const std::string& line :
          {std::string("{}"), JsonLineFor(kArgumentCases[1]), std::string("{\"Edit_x\": 1}")}) {
         const std::string request = line + "\n";
-        ASSERT_EQ(write(toTool[1], request.data(), request.size()),
+        ASSERT_EQ(write(batch.toTool, request.data(), request.size()),
                   static_cast<ssize_t>(request.size()));
         sent += request;
         EXPECT_EQ(answer(), Split(Batch(sent)).back() + "\n") << line;
     }
-    close(toTool[1]);
+    close(batch.toTool);
     EXPECT_EQ(answer(), "<no answer>");  // the end of the input ends the batch
-    close(fromTool[0]);
+    close(batch.fromTool);
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(batch.pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
 }
@@ -695,30 +711,23 @@ TEST(ReportJsonLines, AStopSignalEndsTheOutputAtALineBoundary) {
 TEST(ReportJsonLines, AStopSignalWhileWaitingForInputEndsTheBatch) {
     for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signo));
-        int toTool[2];
-        int fromTool[2];
-        ASSERT_EQ(pipe(toTool), 0);
-        ASSERT_EQ(pipe(fromTool), 0);
-        const pid_t pid =
-            StartBatch(toTool[0], fromTool[1], {toTool[0], toTool[1], fromTool[0], fromTool[1]});
-        ASSERT_GT(pid, 0);
-        close(toTool[0]);
-        close(fromTool[1]);
-        ASSERT_EQ(write(toTool[1], "{}\n", 3), 3);
+        const PipedBatch batch = StartPipedBatch();
+        ASSERT_GT(batch.pid, 0);
+        ASSERT_EQ(write(batch.toTool, "{}\n", 3), 3);
         std::string out;
         char c = 0;
-        while ((out.empty() || out.back() != '\n') && read(fromTool[0], &c, 1) == 1) {
+        while ((out.empty() || out.back() != '\n') && read(batch.fromTool, &c, 1) == 1) {
             out += c;
         }
-        kill(pid, signo);
+        kill(batch.pid, signo);
         std::string rest;
-        while (read(fromTool[0], &c, 1) == 1) {
+        while (read(batch.fromTool, &c, 1) == 1) {
             rest += c;
         }
-        close(toTool[1]);
-        close(fromTool[0]);
+        close(batch.toTool);
+        close(batch.fromTool);
         int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(waitpid(batch.pid, &status, 0), batch.pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << status;
         EXPECT_EQ(out, Batch("{}\n"));
         EXPECT_EQ(rest, "");
