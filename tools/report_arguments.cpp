@@ -280,13 +280,12 @@ std::string ReportUsage() {
          "item's text (a JSON string); every control not named holds its\n"
          "first-display value. For each line it writes the object of --json with\n"
          "\"line\", the input line's number, first. A line that is not a JSON\n"
-         "object, names an unknown control, names a control twice (by either\n"
-         "name) or gives a value of the wrong type gets\n"
+         "object, holds a NUL byte, names an unknown control, names a control\n"
+         "twice (by either name) or gives a value of the wrong type gets\n"
          "{\"line\":N,\"argument_error\":\"...\"} and the next line is read. Blank\n"
          "lines are skipped; a line may hold at most " +
          std::to_string(kJsonLineLimit) +
-         "\n"
-         "bytes.\n"
+         " bytes.\n"
          "\n"
          "Keys of \"quantities\" (unit, label):\n";
     ListQuantities(u);
@@ -300,7 +299,10 @@ std::string ReportUsage() {
          "got a complete report, else the highest of 1 (an arithmetic error\n"
          "ended an estimate) and 2 (a line could not be read); 3 when the\n"
          "output cannot be written or the input read, which ends the batch with\n"
-         "a message on standard error, the only thing ever written there.\n";
+         "a message on standard error, the only thing ever written there.\n"
+         "In both JSON forms SIGTERM, SIGINT and SIGHUP end the output at a\n"
+         "line boundary, and the tool then ends by that signal (status 143, 130\n"
+         "or 129 in a shell); a second such signal ends it at once.\n";
     return u;
 }
 
