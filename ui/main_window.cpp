@@ -101,39 +101,6 @@ bool TakesFocus(TControlKind kind) {
     }
 }
 
-// The class each kind of control is built as; the handlers get their
-// controls as that class.
-template <TControlKind Kind>
-constexpr auto BuiltAs() {
-    using K = TControlKind;
-    if constexpr (Kind == K::ScrollBox) {
-        return std::type_identity<TScrollBox>();
-    } else if constexpr (Kind == K::Panel || Kind == K::Bevel) {
-        return std::type_identity<QFrame>();
-    } else if constexpr (Kind == K::GroupBox) {
-        return std::type_identity<QGroupBox>();
-    } else if constexpr (Kind == K::Label || Kind == K::UnitLabel || Kind == K::Image) {
-        return std::type_identity<QLabel>();
-    } else if constexpr (Kind == K::LinkLabel) {
-        return std::type_identity<TLinkLabel>();
-    } else if constexpr (Kind == K::Edit) {
-        return std::type_identity<QLineEdit>();
-    } else if constexpr (Kind == K::SpinEdit) {
-        return std::type_identity<TCSpinEdit>();
-    } else if constexpr (Kind == K::ComboBox) {
-        return std::type_identity<QComboBox>();
-    } else if constexpr (Kind == K::CheckBox) {
-        return std::type_identity<QCheckBox>();
-    } else if constexpr (Kind == K::Button) {
-        return std::type_identity<QPushButton>();
-    } else {
-        static_assert(Kind == K::RichEdit);
-        return std::type_identity<QTextEdit>();
-    }
-}
-template <TControlKind Kind>
-using TBuilt = typename decltype(BuiltAs<Kind>())::type;
-
 // Builds one control of the layout; an input control gets its text, items
 // and selection from the form's control table.
 QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
@@ -304,11 +271,6 @@ void ShowFailure(const QString& message) {
 
 }  // namespace
 
-template <auto Key>
-auto* TFormCalc::Control() const {
-    return static_cast<TBuilt<ControlKind(Key)>*>(ControlWidget(Key));
-}
-
 TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     FormCalc = this;
     PrepareLook();
@@ -336,7 +298,7 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     OpenAt(this, kFormPosition);
 
     Guarded(&TFormCalc::FormCreate, this);
-    DescribeForm(this);
+    DescribeForm(controls_);
 
     Control<Id::Edit_a>()->setFocus(Qt::TabFocusReason);
     Control<Id::Edit_a>()->selectAll();
@@ -352,7 +314,7 @@ void TFormCalc::BuildControls() {
     for (const TControlRow& row : FormLayout()) {
         QWidget* parent = row.parent.empty() ? this : ControlWidget(row.parent);
         QWidget* w = CreateControl(row, parent);
-        controls_[row.key.index()] = w;
+        controls_.Keep(row.key, w);
         if (row.placement == TPlacement::Stacked) {
             static_cast<TScrollBox*>(parent)->addStacked(w);
         } else if (row.placement == TPlacement::FillClient && parent != this) {

@@ -23,23 +23,14 @@
 #include <memory>
 
 #include "engine/form_data.h"
+#include "ui/form_controls.h"
 #include "ui/layout_table.h"
 #include "ui/pictures.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTextEdit;
-
 namespace brickcalc {
 
-class TCSpinEdit;
 class THintController;
 class TPanePrinter;
-class TScrollBox;
 
 class TFormCalc;
 // The program-wide reference to the window: set as soon as the window's
@@ -107,13 +98,15 @@ class TFormCalc : public QWidget {
     // Picking `item` of `list`: its preset's texts into their edits.
     void WritePreset(TControlId list, int item);
 
-    // The control of a key, as the class its kind is built as (main_window.cpp).
+    // The control of a key, as the class its kind is built as.
     template <auto Key>
-    auto* Control() const;
-    QWidget* ControlWidget(TControlKey key) const { return controls_[key.index()]; }
+    auto* Control() const {
+        return controls_.Control<Key>();
+    }
+    QWidget* ControlWidget(TControlKey key) const { return controls_.Widget(key); }
 
-    // Every control of the layout table, by the index of its key.
-    std::array<QWidget*, kControlCount> controls_{};
+    // Every control of the layout table, by its key.
+    TFormControls controls_;
 
     TImageList imageListBrick_;
     TImageList imageListWall_;
