@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace brickcalc::testing {
+namespace brickcalc::test {
 
 struct ToolRun {
     int status = -1;
@@ -105,7 +105,8 @@ inline ToolRun RunTool(const std::vector<std::string>& args, const std::string& 
     posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, words.front().c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc =
+        posix_spawn(&pid, words.front().c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         ADD_FAILURE() << "cannot start " << words.front();
@@ -124,4 +125,4 @@ inline ToolRun RunTool(const std::vector<std::string>& args, const std::string& 
     return r;
 }
 
-}  // namespace brickcalc::testing
+}  // namespace brickcalc::test

@@ -21,18 +21,18 @@
 
 #include "tests/engine/report_keys.h"
 #include "tests/engine/test_support.h"
-#include "tests/engine/tool_run.h"
+#include "tests/tools/tool_run.h"
 #include "tools/report_json.h"
 
 namespace brickcalc {
 namespace {
 
 using Json = nlohmann::json;
-using testing::Joined;
-using testing::Lines;
-using testing::RunTool;
-using testing::SeenQuantity;
-using testing::ToolRun;
+using test::Joined;
+using test::Lines;
+using test::RunTool;
+using test::SeenQuantity;
+using test::ToolRun;
 
 // The text of every number that is the value of a "value" member, in order,
 // as it stands in the JSON text: the DOM would keep only a double.
@@ -217,7 +217,7 @@ TEST(ReportJson, TheObjectHoldsTheTextFormsLinesAndEveryNumberOfThem) {
         } else {
             EXPECT_EQ(r.object["error"].get<std::string>() + "\n", text.err);
         }
-        EXPECT_EQ(testing::QuantitiesMismatch(r.lines, r.quantities), "");
+        EXPECT_EQ(test::QuantitiesMismatch(r.lines, r.quantities), "");
 
         // Every value as the engine wrote it, and a JSON number of that value.
         const TReportRecord engine = EngineRecord(args);
@@ -282,7 +282,7 @@ TEST(ReportJson, HelpDocumentsBothFormsAndEveryKeyWithItsUnit) {
                           0),
               0u)
         << r.out;
-    for (const auto& [label, keys] : testing::KeysByLabel()) {
+    for (const auto& [label, keys] : test::KeysByLabel()) {
         for (const std::string& key : keys.keys) {
             const std::size_t at = r.out.find("\n  " + key + " ");
             ASSERT_NE(at, std::string::npos) << key;
@@ -579,7 +579,7 @@ TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
     for (int fd : {toTool[0], toTool[1], fromTool[0], fromTool[1]}) {
         posix_spawn_file_actions_addclose(&actions, fd);
     }
-    std::vector<std::string> words = testing::ToolCommand();
+    std::vector<std::string> words = test::ToolCommand();
     words.push_back("--json-lines");
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -627,7 +627,7 @@ TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
 TEST(ReportJsonLines, AnOutputThatCannotBeWrittenEndsTheBatchWithStatus3) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--json-lines"}, {"--json"}, {}}) {
-        const ToolRun r = RunTool(args, "{}\n{}\n", testing::Output::DevFull);
+        const ToolRun r = RunTool(args, "{}\n{}\n", test::Output::DevFull);
         EXPECT_EQ(r.status, 3) << Named(args);
         EXPECT_EQ(r.err, "brickcalc-report: cannot write the report\n") << Named(args);
     }
@@ -636,7 +636,7 @@ TEST(ReportJsonLines, AnOutputThatCannotBeWrittenEndsTheBatchWithStatus3) {
 // A directory as standard input: it opens, but cannot be read.
 TEST(ReportJsonLines, AnInputThatCannotBeReadEndsTheBatchWithStatus3) {
     std::string command;
-    for (const std::string& word : testing::ToolCommand()) {
+    for (const std::string& word : test::ToolCommand()) {
         command += "'" + word + "' ";
     }
     command += "--json-lines < / 2>&1; echo \"$?\"";
