@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "engine/form_data.h"
+#include "engine/openings.h"
 #include "ui/form_controls.h"
 #include "ui/layout_table.h"
 #include "ui/pictures.h"
@@ -90,10 +91,10 @@ class TFormCalc : public QWidget {
     // Runs a handler; an exception leaving it is shown in the error box.
     void Guarded(THandler handler, QObject* sender);
     void SetGroupHeight(QGroupBox* group, int height);
-    void FoldGroup(TCSpinEdit* count, QGroupBox* group, int openHeight,
-                   std::initializer_list<QWidget*> dependents);
-    void SwitchTotalArea(QCheckBox* box, QLineEdit* total,
-                         std::initializer_list<QWidget*> perPiece);
+    // What an opening kind's count box and total-area box do to their group
+    // (openings.h); the handlers of those boxes hand on to them.
+    void FoldOpening(TOpeningKind kind);
+    void SwitchTotalArea(TOpeningKind kind);
     bool HandleEnter(QObject* watched);
     // Picking `item` of `list`: its preset's texts into their edits.
     void WritePreset(TControlId list, int item);
