@@ -264,10 +264,6 @@ void ShowFailure(const QString& message) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The handlers of an opening kind's count box and total-area box.
 struct TOpeningHandlers {
     void (TFormCalc::*countChange)(QObject*);
