@@ -26,7 +26,7 @@
 #include "ui/version_text.h"
 
 using namespace brickcalc;
-using namespace brickcalc::testing;
+using namespace brickcalc::test;
 
 namespace {
 

@@ -14,7 +14,7 @@
 namespace brickcalc {
 namespace {
 
-using testing::ErrorOf;
+using test::ErrorOf;
 using Kind = ArithmeticErrorKind;
 
 const Float80 kInf = Float80::Infinity();

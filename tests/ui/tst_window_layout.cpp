@@ -28,7 +28,7 @@
 #include "ui/scroll_box.h"
 
 using namespace brickcalc;
-using namespace brickcalc::testing;
+using namespace brickcalc::test;
 
 namespace {
 
