@@ -22,6 +22,8 @@
 
 #include <optional>
 
+#include <signal.h>
+
 #include "engine/form_data.h"
 #include "tests/a11y/expected.h"
 #include "tests/e2e/atspi_bus.h"
@@ -276,6 +278,7 @@ class TestE2eWayland : public QObject {
     void initTestCase();
     void useTheWindow_data();
     void useTheWindow();
+    void moveAndResizeWhileBusyOnXWayland();
 
   private:
     // What the probe reads over AT-SPI: waits until `control` (an accessible
@@ -837,6 +840,128 @@ void TestE2eWayland::useTheWindow() {
     program_.reset();
     output_.reset();
     bus_.reset();
+    weston_.reset();
+    x_.reset();
+}
+
+// Weston's X window manager tells a window nothing of its frame's moves, so
+// the program's own watch on the frame tells the toolkit. A window dragged
+// and at once resized while the program cannot answer (held still here, as
+// a slow or emulated machine leaves it) is laid out for its new size once it
+// runs again: the pane reaches down to the new bottom and takes a click
+// there, and its text is copied from XWayland's clipboard.
+void TestE2eWayland::moveAndResizeWhileBusyOnXWayland() {
+    const QSize output(900, 1000);
+    const int tall = kFormClientSize.height() + 250;
+    native_ = false;
+    program_.reset();
+    weston_.reset();
+    x_ = std::make_unique<TXSession>();
+    QString why;
+    if (!x_->start(&why, output)) {
+        QSKIP(qPrintable(NoXServer(why)));
+    }
+    weston_ = std::make_unique<TWestonSession>();
+    if (!weston_->start(*x_, output, &why)) {
+        QSKIP(qPrintable(NoWayland(why)));
+    }
+    program_ = std::make_unique<QProcess>();
+    program_->setProcessEnvironment(weston_->bothEnvironment(ProgramEnvironment(*x_)));
+    program_->setProcessChannelMode(QProcess::ForwardedChannels);
+    program_->setChildProcessModifier(test::EndWithParent);
+    program_->start(QStringLiteral(BRICKCALC_E2E_PROGRAM), {});
+    QVERIFY2(program_->waitForStarted(30000), qPrintable(program_->errorString()));
+    QVERIFY2(WaitUntil([&] { return !xMainWindow().isEmpty(); }),
+             "the window did not go to XWayland");
+
+    QRect client;
+    E2E_DO(locateClient(&client, E2E_ERR));
+    TFormDriver form(*x_, QString());
+    const auto at = [&](const char* name) {
+        return client.topLeft() + form.controlRect(QString::fromLatin1(name)).center();
+    };
+    // Whether a click at `point` focuses a control whose whole text, copied,
+    // comes to XWayland's clipboard as `expected`; `copied` is what came.
+    const QString report = ExpectedReport(FirstDisplayValues()).lines.join(QLatin1Char('\n'));
+    QString copied;
+    const auto copiesAt = [&](QPoint point) {
+        return x_->click(point) && x_->key({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}) &&
+               WaitUntil(
+                   [&] {
+                       return test::RunTool(QStringLiteral("xclip"),
+                                            {QStringLiteral("-selection"),
+                                             QStringLiteral("clipboard"), QStringLiteral("-o")},
+                                            weston_->xwaylandToolEnvironment(
+                                                QProcessEnvironment::systemEnvironment()),
+                                            &copied) &&
+                              copied == report;
+                   },
+                   2000);
+    };
+    // Clicks and keys are tried again until they land: nothing on the screen
+    // tells when the program has caught up with what came before.
+    // The window may still be moved once after it first shows.
+    WaitUntil(
+        [&] {
+            return locateClient(&client, nullptr) && x_->click(at("ButtonCalc")) &&
+                   copiesAt(at("RichEdit"));
+        },
+        20000, 200);
+    QCOMPARE(copied, report);
+    E2E_DO(x_->click(at("Edit_a"), E2E_ERR));
+
+    // The drag begins while the program runs (the manager takes the press
+    // on its frame only from a window that answers); the rest of the way, up
+    // to near the screen's top wherever the compositor put the window, and
+    // the resize come while it is held.
+    const QPoint title(client.center().x(), client.top() - 12);
+    const auto pointerTo = [&](QPoint p, QStringList more = {}) {
+        return pointerTool(QStringList{QStringLiteral("mousemove"), QString::number(p.x()),
+                                       QString::number(p.y())} +
+                               more,
+                           nullptr);
+    };
+    QVERIFY(pointerTo(title, {QStringLiteral("mousedown"), QStringLiteral("1")}));
+    QRect now;
+    QVERIFY2(WaitUntil(
+                 [&] {
+                     if (pointerTo(title + QPoint(0, 1)) && locateClient(&now, nullptr) &&
+                         now.top() == client.top() + 1) {
+                         return true;
+                     }
+                     pointerTo(title);
+                     return false;
+                 },
+                 30000, 100),
+             "the title bar does not move the window");
+    const int by = 60 - client.top();
+    const auto pid = static_cast<pid_t>(program_->processId());
+    QVERIFY(::kill(pid, SIGSTOP) == 0);
+    QString error;
+    const QRect before = client;
+    const bool resized =
+        pointerTo(title + QPoint(0, by), {QStringLiteral("mouseup"), QStringLiteral("1")}) &&
+        WaitUntil([&] { return locateClient(&now, &error) && now.top() == client.top() + by; }) &&
+        xTool({QStringLiteral("windowsize"), xMainWindow(),
+               QString::number(kFormClientSize.width()), QString::number(tall)},
+              nullptr, &error) &&
+        WaitUntil([&] { return locateClient(&client, &error) && client.height() == tall; });
+    QVERIFY(::kill(pid, SIGCONT) == 0);
+    QVERIFY2(resized, qPrintable(QStringLiteral("the window is not moved and resized: ") + error));
+    QCOMPARE(client.topLeft(), before.topLeft() + QPoint(0, by));
+
+    // Below where the pane ended before: a form left at the old size takes
+    // no click there and the focus stays in the field.
+    // Below where the pane ended before: a form left at the old size takes
+    // no click there and the focus stays in the field.
+    const QRect pane = form.controlRect(QStringLiteral("RichEdit"));
+    const QPoint low = client.topLeft() + QPoint(pane.left() + 40, tall - 20);
+    WaitUntil([&] { return copiesAt(low); }, 10000, 200);
+    QCOMPARE(copied, report);
+
+    program_->terminate();
+    QVERIFY(program_->waitForFinished(30000));
+    program_.reset();
     weston_.reset();
     x_.reset();
 }
