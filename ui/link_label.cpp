@@ -45,6 +45,40 @@ TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, pare
     setCursor(Qt::PointingHandCursor);
     setTextFormat(Qt::PlainText);
     Recolour();
+    if (parent != nullptr) {
+        parent->installEventFilter(this);
+    }
+}
+
+// A link cut short cannot be read, nor trusted: when its parent narrows (a
+// scroll bar comes into the column), the link moves left just far enough to
+// stay whole, and goes back to its own place when there is room again.
+bool TLinkLabel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        KeepWhole();
+    }
+    return QLabel::eventFilter(watched, event);
+}
+
+void TLinkLabel::moveEvent(QMoveEvent* event) {
+    QLabel::moveEvent(event);
+    if (!keeping_) {
+        placeX_ = x();
+        KeepWhole();
+    }
+}
+
+void TLinkLabel::KeepWhole() {
+    const QWidget* parent = parentWidget();
+    if (parent == nullptr || placeX_ < 0) {
+        return;
+    }
+    const int x = std::max(0, std::min(placeX_, parent->width() - width()));
+    if (x != this->x()) {
+        keeping_ = true;
+        move(x, y());
+        keeping_ = false;
+    }
 }
 
 void TLinkLabel::changeEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 // Drawn as plain blue text, not underlined, with the hand pointer over it,
 // where blue reads well on the window's background; on a theme where it does
 // not (a dark one), in the palette's own link colour, or else its text colour;
+// kept whole inside its parent, moved left when the parent narrows;
 // a click with the left button (pressed and released over the label) emits
 // `clicked`, and so does `click()`. `address` is what a click opens, computed
 // anew whenever it is asked: the window's click handler opens it, and
@@ -45,12 +46,17 @@ class TLinkLabel : public QLabel {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Recolour();
+    void KeepWhole();
 
     bool pressed_ = false;
     bool recolouring_ = false;
+    bool keeping_ = false;
+    int placeX_ = -1;  // where the layout put it
     std::function<QString()> address_;
 };
 

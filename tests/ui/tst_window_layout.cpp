@@ -103,6 +103,7 @@ class TestWindowLayout : public QObject {
     void listItems_data();
     void listItems();
     void windowGeometry();
+    void siteLinkStaysWholeBesideTheScrollBar();
     void ownColoursReadOnTheirBackground_data();
     void ownColoursReadOnTheirBackground();
     void frameFitsTheScreen_data();
@@ -891,6 +892,33 @@ void TestWindowLayout::paneIsReadOnlyAndWraps() {
     f.clickCalc();
     QCOMPARE(f.lines().size(), 39);
     QTRY_VERIFY(pane->verticalScrollBar()->isVisible());
+}
+
+// One window unfolds its group and the column's scroll bar comes, narrowing
+// the column's stack: the site link moves left just enough to stay whole
+// (its text at its full size), and goes back when the bar goes.
+void TestWindowLayout::siteLinkStaysWholeBesideTheScrollBar() {
+    TWindowFixture f;
+    auto* link = f.get<TLinkLabel>("LabelSite");
+    auto* column = f.get<TScrollBox>("ScrollBox1");
+    const QRect designed = link->geometry();
+    const QFont font = link->font();
+    const int textWidth = QFontMetrics(link->font()).horizontalAdvance(link->text());
+    QCOMPARE(designed.width(), textWidth);
+    QVERIFY(!column->verticalBar()->isVisible());
+
+    f.type(f.spin("CSpinEdit_WindowCount"), QStringLiteral("1"));
+    QTRY_VERIFY(column->verticalBar()->isVisible());
+    const QWidget* panel = link->parentWidget();
+    QVERIFY2(designed.right() > panel->width() - 1, "the bar leaves room for the link");
+    QCOMPARE(link->width(), textWidth);
+    QCOMPARE(link->geometry().right(), panel->width() - 1);
+    QCOMPARE(link->y(), designed.y());
+    QCOMPARE(link->font(), font);
+
+    f.type(f.spin("CSpinEdit_WindowCount"), QStringLiteral("0"));
+    QTRY_VERIFY(!column->verticalBar()->isVisible());
+    QCOMPARE(link->geometry(), designed);
 }
 
 void TestWindowLayout::ownColoursReadOnTheirBackground_data() {
