@@ -109,13 +109,14 @@ class TProtocolLog {
     };
     QList<TPress> presses;
 
-    const TPopup* hint() const { return last(false); }
-    const TPopup* list() const { return last(true); }
+    const TPopup* hint() const { return last(false, true); }
+    const TPopup* list() const { return last(true, true); }
 
   private:
-    const TPopup* last(bool grab) const {
+    const TPopup* last(bool grab, bool configured) const {
         for (qsizetype i = popups.size() - 1; i >= 0; --i) {
-            if (popups[i].grab == grab && popups[i].alive && popups[i].configured) {
+            if (popups[i].grab == grab && popups[i].alive &&
+                (popups[i].configured || !configured)) {
                 return &popups[i];
             }
         }
@@ -238,7 +239,9 @@ class TProtocolLog {
             pointerSurface = 0;
             moveBegun = moveBegun || moveAsked_;
         } else if (button.match(l).hasMatch()) {
-            const TPopup* shown = hint();
+            // A hint that moves to the next control is made anew; one asked
+            // for and not yet placed is the same hint, still on the screen.
+            const TPopup* shown = last(false, false);
             presses.append({pointerSurface, shown != nullptr, shown ? shown->surface : 0});
         } else if ((m = keyboardEnter.match(l)).hasMatch()) {
             keyboardSurface = id(1);
@@ -288,6 +291,8 @@ class TestE2eWayland : public QObject {
     void readLog();
     // The main window's client area on the screen.
     bool locateClient(QRect* client, QString* error);
+    // The hint on the screen now, if one is.
+    bool shownHint(QRect* hint);
     bool waitForHint(QRect* hint, QString* error);
     bool waitForList(QRect* list, QString* error);
     bool waitForNoList(QString* error);
@@ -422,24 +427,26 @@ QList<QRect> XPopups(const QProcessEnvironment& env) {
 }
 }  // namespace
 
-bool TestE2eWayland::waitForHint(QRect* hint, QString* error) {
-    const bool shown = WaitUntil([&] {
-        if (native_) {
-            readLog();
-            if (const TProtocolLog::TPopup* p = log_.hint()) {
-                *hint = p->placed.translated(windowAt_);
-                return true;
-            }
-            return false;
-        }
-        const QList<QRect> popups =
-            XPopups(weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()));
-        if (popups.size() == 1) {
-            *hint = popups.first();
+bool TestE2eWayland::shownHint(QRect* hint) {
+    if (native_) {
+        readLog();
+        if (const TProtocolLog::TPopup* p = log_.hint()) {
+            *hint = p->placed.translated(windowAt_);
             return true;
         }
         return false;
-    });
+    }
+    const QList<QRect> popups =
+        XPopups(weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()));
+    if (popups.size() == 1) {
+        *hint = popups.first();
+        return true;
+    }
+    return false;
+}
+
+bool TestE2eWayland::waitForHint(QRect* hint, QString* error) {
+    const bool shown = WaitUntil([&] { return shownHint(hint); });
     if (!shown) {
         *error = QStringLiteral("no hint shows");
     }
@@ -722,6 +729,33 @@ void TestE2eWayland::useTheWindow() {
                      "the hint's input region covers part of it");
         }
     }
+
+    // The pointer goes from one field to another while the first one's hint
+    // shows: the next hint stands below the pointer at the second field, on
+    // Wayland as a new popup, since a mapped one is not moved there.
+    E2E_DO(x_->movePointer(at("Edit_b"), E2E_ERR));
+    QRect first;
+    E2E_DO(waitForHint(&first, E2E_ERR));
+    const QPoint second = at("Edit_h");
+    QVERIFY(first.top() < second.y());
+    const qsizetype popupsBefore = log_.popups.size();
+    E2E_DO(x_->movePointer(second, E2E_ERR));
+    QRect next;
+    QVERIFY2(WaitUntil([&] {
+                 return shownHint(&next) && next.top() > second.y() && next.top() < second.y() + 40;
+             }),
+             qPrintable(QStringLiteral("the hint stays at %1,%2 %3x%4, the pointer at %5,%6")
+                            .arg(next.x())
+                            .arg(next.y())
+                            .arg(next.width())
+                            .arg(next.height())
+                            .arg(second.x())
+                            .arg(second.y())));
+    if (native) {
+        QVERIFY(log_.popups.size() > popupsBefore);
+        QCOMPARE(log_.hint(), &log_.popups.last());
+    }
+    E2E_DO(x_->click(at("Edit_h"), E2E_ERR));
 
     // The list of "Кладочная сетка" with the window dragged down: all its items show.
     E2E_DO(dragDown(client, kDrag, E2E_ERR));
