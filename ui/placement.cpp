@@ -161,6 +161,8 @@ class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
     // Set in the otherwise unused byte of the tracker's own synthetic events,
     // which come back to it among the manager's; the server keeps it as sent.
     static constexpr uint8_t kOwnMark = 0xb5;
+    // A window being resized without pause is told again at its next move.
+    static constexpr int kMaxTells = 4;
 
     // Only windows that have their X window already: asking any other for
     // its id would make one.
@@ -235,35 +237,49 @@ class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
 
     // Where the window's client area is on the root window, sent to it as
     // the ICCCM's synthetic ConfigureNotify when the toolkit believes it is
-    // elsewhere. The toolkit takes the event's size as well: it is the
-    // server's own, read and sent under a server grab, so that no resize can
-    // come between and be undone by an older size arriving after it. A
-    // program slow to answer has such resizes queued already.
+    // elsewhere. The toolkit takes the event's size as well, so it is the
+    // server's own, never the one the toolkit believes: a program slow to
+    // answer has resizes queued that an older size arriving after them would
+    // undo. A resize may still come between the server's answer and the
+    // event; the size is asked again once the event is on its way, and a
+    // changed one is sent after it. (A server grab would close that gap at
+    // once, but Weston's manager answers X requests synchronously inside the
+    // compositor, which stalls the whole desktop while the grab is held.)
     void Tell(QWindow* window) {
         const xcb_window_t id = Id(window);
-        xcb_grab_server(connection_);
         QPoint onRoot;
         QPoint inParent;
         QSize size;
         const qreal ratio = window->devicePixelRatio();
-        if (ServerGeometry(id, &onRoot, &inParent, &size) &&
-            window->geometry().topLeft() * ratio != onRoot) {
-            xcb_configure_notify_event_t notify{};
-            notify.response_type = XCB_CONFIGURE_NOTIFY;
-            notify.pad0 = kOwnMark;
-            notify.event = id;
-            notify.window = id;
-            notify.above_sibling = XCB_WINDOW_NONE;
-            notify.x = static_cast<int16_t>(onRoot.x());
-            notify.y = static_cast<int16_t>(onRoot.y());
-            notify.width = static_cast<uint16_t>(size.width());
-            notify.height = static_cast<uint16_t>(size.height());
-            notify.border_width = 0;
-            notify.override_redirect = 0;
-            xcb_send_event(connection_, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-                           reinterpret_cast<const char*>(&notify));
+        if (!ServerGeometry(id, &onRoot, &inParent, &size) ||
+            window->geometry().topLeft() * ratio == onRoot) {
+            return;
         }
-        xcb_ungrab_server(connection_);
+        for (int sent = 0; sent < kMaxTells; ++sent) {
+            Send(id, onRoot, size);
+            QSize now;
+            if (!ServerGeometry(id, &onRoot, &inParent, &now) || now == size) {
+                break;
+            }
+            size = now;
+        }
+    }
+
+    void Send(xcb_window_t id, QPoint onRoot, QSize size) {
+        xcb_configure_notify_event_t notify{};
+        notify.response_type = XCB_CONFIGURE_NOTIFY;
+        notify.pad0 = kOwnMark;
+        notify.event = id;
+        notify.window = id;
+        notify.above_sibling = XCB_WINDOW_NONE;
+        notify.x = static_cast<int16_t>(onRoot.x());
+        notify.y = static_cast<int16_t>(onRoot.y());
+        notify.width = static_cast<uint16_t>(size.width());
+        notify.height = static_cast<uint16_t>(size.height());
+        notify.border_width = 0;
+        notify.override_redirect = 0;
+        xcb_send_event(connection_, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&notify));
         xcb_flush(connection_);
     }
 

@@ -447,7 +447,7 @@ bool TestE2eWayland::shownHint(QRect* hint) {
 
 bool TestE2eWayland::waitForHint(QRect* hint, QString* error) {
     const bool shown = WaitUntil([&] { return shownHint(hint); });
-    if (!shown) {
+    if (!shown && error != nullptr) {
         *error = QStringLiteral("no hint shows");
     }
     return shown;
@@ -682,6 +682,17 @@ void TestE2eWayland::useTheWindow() {
     }
     QRect client;
     E2E_DO(locateClient(&client, E2E_ERR));
+    if (!native) {
+        // The program may move its window once after it first shows: the
+        // place counts once it stands still.
+        QVERIFY2(WaitUntil(
+                     [&] {
+                         const QRect before = client;
+                         return locateClient(&client, nullptr) && client == before;
+                     },
+                     10000, 300),
+                 "the window does not stand still");
+    }
     // Only the layout table's places are asked of the driver: no X window.
     TFormDriver form(*x_, QString());
     auto at = [&](const char* name, QPoint offset = {}) {
