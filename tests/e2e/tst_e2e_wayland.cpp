@@ -287,6 +287,10 @@ class TestE2eWayland : public QObject {
     // What the probe reads over AT-SPI: waits until `control` (an accessible
     // name, or "pane") holds `expected`; false with what it held.
     bool expectText(const QString& control, const QString& expected, QString* error);
+    // Starts the check's Xvfb and Weston nested in it with one output of
+    // `output`, after what an earlier one left running (a failed row);
+    // empty, or what to skip with when either cannot start.
+    QString startDesktop(QSize output);
     // The program's protocol log up to now (native Wayland).
     void readLog();
     // The main window's client area on the screen.
@@ -330,6 +334,23 @@ void TestE2eWayland::useTheWindow_data() {
     QTest::addColumn<bool>("native");
     QTest::newRow("native Wayland") << true;
     QTest::newRow("XWayland") << false;
+}
+
+QString TestE2eWayland::startDesktop(QSize output) {
+    program_.reset();
+    output_.reset();
+    bus_.reset();
+    weston_.reset();
+    x_ = std::make_unique<TXSession>();
+    QString why;
+    if (!x_->start(&why, output)) {
+        return NoXServer(why);
+    }
+    weston_ = std::make_unique<TWestonSession>();
+    if (!weston_->start(*x_, output, &why)) {
+        return NoWayland(why);
+    }
+    return {};
 }
 
 bool TestE2eWayland::xTool(const QStringList& args, QString* output, QString* error) const {
@@ -615,21 +636,10 @@ void TestE2eWayland::useTheWindow() {
     log_ = TProtocolLog();
     rawLog_.clear();
     windowAt_ = QPoint(0, 0);
-    // What a failed row left running goes first.
-    program_.reset();
-    output_.reset();
-    bus_.reset();
-    weston_.reset();
-
-    x_ = std::make_unique<TXSession>();
+    if (const QString skip = startDesktop(kOutput); !skip.isEmpty()) {
+        QSKIP(qPrintable(skip));
+    }
     QString why;
-    if (!x_->start(&why, kOutput)) {
-        QSKIP(qPrintable(NoXServer(why)));
-    }
-    weston_ = std::make_unique<TWestonSession>();
-    if (!weston_->start(*x_, kOutput, &why)) {
-        QSKIP(qPrintable(NoWayland(why)));
-    }
     // The bus keeps its sockets beside Weston's, where the program looks.
     bus_ = std::make_unique<TAtspiBus>();
     if (!bus_->start(x_->environment(), &why, weston_->runtimeDir())) {
@@ -899,16 +909,8 @@ void TestE2eWayland::moveAndResizeWhileBusyOnXWayland() {
     const QSize output(900, 1000);
     const int tall = kFormClientSize.height() + 250;
     native_ = false;
-    program_.reset();
-    weston_.reset();
-    x_ = std::make_unique<TXSession>();
-    QString why;
-    if (!x_->start(&why, output)) {
-        QSKIP(qPrintable(NoXServer(why)));
-    }
-    weston_ = std::make_unique<TWestonSession>();
-    if (!weston_->start(*x_, output, &why)) {
-        QSKIP(qPrintable(NoWayland(why)));
+    if (const QString skip = startDesktop(output); !skip.isEmpty()) {
+        QSKIP(qPrintable(skip));
     }
     program_ = std::make_unique<QProcess>();
     program_->setProcessEnvironment(weston_->bothEnvironment(ProgramEnvironment(*x_)));
