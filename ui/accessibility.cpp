@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/input.h"
@@ -684,7 +685,6 @@ void AnnounceItems(QComboBox* list) {
 // again, named after the pane and described by the report's first line,
 // whenever a calculation has replaced the text.
 void AnnounceReports(QTextEdit* pane) {
-    pane->setAccessibleName(FromUtf8(kPaneTitle));
     auto* notice = new QWidget(pane);
     notice->setObjectName(QLatin1String(kNoticeName));
     notice->setAccessibleName(FromUtf8(kPaneTitle));
@@ -702,6 +702,38 @@ void AnnounceReports(QTextEdit* pane) {
         notice->show();
     });
 }
+
+// Runs `describe` once assistive technology is active: at once if it is,
+// otherwise when it becomes so (a screen reader started after the program),
+// for as long as `owner` lives. What it builds only an assistive technology
+// ever meets, so a start-up without one does not pay for it.
+class TWhenActive final : public QObject, public QAccessible::ActivationObserver {
+  public:
+    static void Run(QObject* owner, std::function<void()> describe) {
+        if (QAccessible::isActive()) {
+            describe();
+            return;
+        }
+        QAccessible::installActivationObserver(new TWhenActive(owner, std::move(describe)));
+    }
+    ~TWhenActive() override { QAccessible::removeActivationObserver(this); }
+
+    void accessibilityActiveChanged(bool active) override {
+        if (!active || done_) {
+            return;
+        }
+        done_ = true;
+        describe_();
+        deleteLater();
+    }
+
+  private:
+    TWhenActive(QObject* owner, std::function<void()> describe)
+        : QObject(owner), describe_(std::move(describe)) {}
+
+    std::function<void()> describe_;
+    bool done_ = false;
+};
 
 }  // namespace
 
@@ -740,7 +772,8 @@ void DescribeForm(QWidget* form) {
         }
     }
     if (auto* pane = qobject_cast<QTextEdit*>(Control(form, "RichEdit"))) {
-        AnnounceReports(pane);
+        pane->setAccessibleName(FromUtf8(kPaneTitle));
+        TWhenActive::Run(pane, [pane] { AnnounceReports(pane); });
     }
 
     // The list's handler draws the picture when the user picks an item; the

@@ -20,7 +20,9 @@
 //       text; a new item replaces that text, which a reader speaks
 //   RichEdit --> named "Результат расчета"; an empty notice inside it, a
 //       notification, shows up with the report's first line after every
-//       calculation, which a reader announces wherever the focus is
+//       calculation, which a reader announces wherever the focus is (the
+//       notice is made once assistive technology is active, at start-up or
+//       whenever it comes later)
 //   TLinkLabel --> a link: its text, the address it opens (asked of the label
 //       when a reader asks), a press action
 //   ImageBrick, ImageWall --> named after the brick and the wall thickness

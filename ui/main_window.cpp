@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -296,6 +298,27 @@ void ShowFailure(const QString& message) {
     }
 }
 
+// Every line edit lays its text out once while it is constructed, in the
+// application's default font, before it takes its own: the first edit of the
+// window would load, match and set up a second face that nothing ever shows.
+// While the controls are built the default font is the window's, which is
+// loaded already. The default changes without an event (QGuiApplication's,
+// not QApplication's, which would also drop the desktop's fonts for hints
+// and boxes), and every control takes its font from the window whatever the
+// default is, so only those throwaway layouts see it.
+class TBuildInControlFont {
+  public:
+    TBuildInControlFont() : saved_(QGuiApplication::font()) {
+        QGuiApplication::setFont(ControlFont());
+    }
+    ~TBuildInControlFont() { QGuiApplication::setFont(saved_); }
+    TBuildInControlFont(const TBuildInControlFont&) = delete;
+    TBuildInControlFont& operator=(const TBuildInControlFont&) = delete;
+
+  private:
+    QFont saved_;
+};
+
 }  // namespace
 
 template <auto Key>
@@ -316,7 +339,10 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     printer_ = std::make_unique<TPanePrinter>();
 
     InstallAccessibleFactory();
-    BuildControls();
+    {
+        const TBuildInControlFont buildFont;
+        BuildControls();
+    }
     SetTabOrder();
     BindEvents();
     // Read when asked (a click, a screen reader), never at start-up: the
