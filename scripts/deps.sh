@@ -22,7 +22,8 @@ RUN_PACKAGES="
 # sanitizer and fuzz trees, the Russian locale, an X server with a window
 # manager and the tools that drive it, the accessibility bus and the Orca
 # screen reader with speech-dispatcher, a private CUPS scheduler with its
-# filters and PDF readers, timing tools, the Debian package tools, Weston
+# filters and PDF readers, timing tools, the Debian package tools and
+# gdk-pixbuf with its SVG loader (the icons read as GNOME reads them), Weston
 # with XWayland for the Wayland desktop, and the cross compilers and
 # qemu-user for the other processors.
 TEST_PACKAGES="
@@ -33,7 +34,7 @@ TEST_PACKAGES="
   dbus at-spi2-core python3-pyatspi orca speech-dispatcher
   cups cups-client cups-ipp-utils cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   hyperfine time
-  file dpkg-dev lintian appstream desktop-file-utils
+  file dpkg-dev lintian appstream desktop-file-utils libgdk-pixbuf2.0-bin librsvg2-common
   weston xwayland
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu
   g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu qemu-user
