@@ -24,7 +24,8 @@ RUN_PACKAGES="
 # screen reader with speech-dispatcher, a private CUPS scheduler with its
 # filters and PDF readers, timing tools, the Debian package tools and
 # gdk-pixbuf with its SVG loader (the icons read as GNOME reads them), Weston
-# with XWayland for the Wayland desktop, and the cross compilers and
+# with XWayland and GNOME's mutter for the Wayland desktops, and the cross
+# compilers and
 # qemu-user for the other processors.
 TEST_PACKAGES="
   libgtest-dev libbenchmark-dev
@@ -35,7 +36,7 @@ TEST_PACKAGES="
   cups cups-client cups-ipp-utils cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   hyperfine time
   file dpkg-dev lintian appstream desktop-file-utils libgdk-pixbuf2.0-bin librsvg2-common
-  weston xwayland
+  weston xwayland mutter
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu
   g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu qemu-user
 "

@@ -1,0 +1,34 @@
+#include "tests/e2e/compositor_session.h"
+
+namespace brickcalc::e2e {
+
+QProcessEnvironment TCompositorSession::compositorEnvironment(QProcessEnvironment env) const {
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_SOCKET"));
+    return env;
+}
+
+QProcessEnvironment TCompositorSession::nativeEnvironment(QProcessEnvironment env) const {
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket());
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("XAUTHORITY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return env;
+}
+
+QProcessEnvironment TCompositorSession::bothEnvironment(QProcessEnvironment env) const {
+    env = nativeEnvironment(env);
+    env.insert(QStringLiteral("DISPLAY"), xwaylandDisplay());
+    return env;
+}
+
+QProcessEnvironment TCompositorSession::xwaylandToolEnvironment(QProcessEnvironment env) const {
+    env.insert(QStringLiteral("DISPLAY"), xwaylandDisplay());
+    env.remove(QStringLiteral("XAUTHORITY"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    return env;
+}
+
+}  // namespace brickcalc::e2e

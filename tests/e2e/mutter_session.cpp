@@ -1,0 +1,93 @@
+#include "tests/e2e/mutter_session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/tools.h"
+
+namespace brickcalc::e2e {
+
+using test::SetError;
+
+TMutterSession::~TMutterSession() {
+    stop();
+}
+
+QString TMutterSession::runtimeDir() const {
+    return dir_ != nullptr ? dir_->filePath(QStringLiteral("runtime")) : QString();
+}
+
+bool TMutterSession::start(const TXSession& x, QSize output, QString* whyNot) {
+    stop();
+    const QString mutter = test::FindProgram(QStringLiteral("mutter"));
+    if (mutter.isEmpty()) {
+        SetError(whyNot, QStringLiteral("mutter is not installed"));
+        return false;
+    }
+    dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                           QStringLiteral("/brickcalc-mutter-XXXXXX"));
+    if (!dir_->isValid() || !QDir(dir_->path()).mkdir(QStringLiteral("runtime")) ||
+        !QFile::setPermissions(runtimeDir(),
+                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        SetError(whyNot, QStringLiteral("cannot create a runtime folder"));
+        return false;
+    }
+    // Its own session bus, apart from the one the checks read AT-SPI on.
+    bus_ = std::make_unique<TAtspiBus>();
+    QString why;
+    if (!bus_->start(x.environment(), &why)) {
+        SetError(whyNot, QStringLiteral("no D-Bus session for mutter: ") + why);
+        return false;
+    }
+    socket_ = QStringLiteral("brickcalc-mutter-%1").arg(QCoreApplication::applicationPid());
+    QProcessEnvironment env = compositorEnvironment(bus_->environment(x.environment()));
+    // The nested output's size; mutter's own default is 800 x 600.
+    env.insert(QStringLiteral("MUTTER_DEBUG_DUMMY_MODE_SPECS"),
+               QStringLiteral("%1x%2").arg(output.width()).arg(output.height()));
+    mutter_ = std::make_unique<QProcess>();
+    mutter_->setProcessEnvironment(env);
+    mutter_->setProcessChannelMode(QProcess::MergedChannels);
+    mutter_->setStandardOutputFile(dir_->filePath(QStringLiteral("mutter.out")));
+    mutter_->setChildProcessModifier(test::EndWithParent);
+    mutter_->start(mutter,
+                   {QStringLiteral("--nested"), QStringLiteral("--wayland"),
+                    QStringLiteral("--no-x11"), QStringLiteral("--wayland-display=") + socket_});
+    if (!mutter_->waitForStarted(30000)) {
+        SetError(whyNot, QStringLiteral("mutter did not start: ") + mutter_->errorString());
+        return false;
+    }
+    const bool up = WaitUntil([&] {
+        return (QFile::exists(QDir(runtimeDir()).filePath(socket_)) &&
+                logs().contains(QStringLiteral("Using Wayland display name"))) ||
+               mutter_->state() != QProcess::Running;
+    });
+    if (!up || mutter_->state() != QProcess::Running) {
+        SetError(whyNot, QStringLiteral("mutter did not come up: ") + logs());
+        return false;
+    }
+    // Nested mutter 43 hands the pointer's motions on to its clients only
+    // once a button has been pressed in its window; a press on the bare
+    // output, before any client has a window there, reaches no one.
+    if (!x.click(QPoint(output.width() / 2, output.height() / 2), &why)) {
+        SetError(whyNot, QStringLiteral("no click on mutter's window: ") + why);
+        return false;
+    }
+    return true;
+}
+
+void TMutterSession::stop() {
+    test::StopProcess(mutter_);
+    bus_.reset();
+}
+
+QString TMutterSession::logs() const {
+    if (dir_ == nullptr) {
+        return {};
+    }
+    QFile file(dir_->filePath(QStringLiteral("mutter.out")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace brickcalc::e2e
