@@ -21,12 +21,19 @@ QProcessEnvironment TCompositorSession::nativeEnvironment(QProcessEnvironment en
 QProcessEnvironment TCompositorSession::bothEnvironment(QProcessEnvironment env) const {
     env = nativeEnvironment(env);
     env.insert(QStringLiteral("DISPLAY"), xwaylandDisplay());
+    if (!xwaylandAuthority().isEmpty()) {
+        env.insert(QStringLiteral("XAUTHORITY"), xwaylandAuthority());
+    }
     return env;
 }
 
 QProcessEnvironment TCompositorSession::xwaylandToolEnvironment(QProcessEnvironment env) const {
     env.insert(QStringLiteral("DISPLAY"), xwaylandDisplay());
-    env.remove(QStringLiteral("XAUTHORITY"));
+    if (xwaylandAuthority().isEmpty()) {
+        env.remove(QStringLiteral("XAUTHORITY"));
+    } else {
+        env.insert(QStringLiteral("XAUTHORITY"), xwaylandAuthority());
+    }
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     return env;
 }

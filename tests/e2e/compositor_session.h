@@ -29,8 +29,9 @@ class TCompositorSession {
     virtual bool start(const TXSession& x, QSize output, QString* whyNot) = 0;
     virtual void stop() = 0;
 
-    // Empty where the compositor runs no XWayland.
     virtual QString xwaylandDisplay() const = 0;
+    // The cookie file XWayland's clients show, or empty where it asks none.
+    virtual QString xwaylandAuthority() const { return {}; }
     virtual QString runtimeDir() const = 0;
     virtual QString socket() const = 0;
     virtual QString logs() const = 0;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/tools.h"
@@ -51,15 +52,22 @@ bool TMutterSession::start(const TXSession& x, QSize output, QString* whyNot) {
     mutter_->setProcessChannelMode(QProcess::MergedChannels);
     mutter_->setStandardOutputFile(dir_->filePath(QStringLiteral("mutter.out")));
     mutter_->setChildProcessModifier(test::EndWithParent);
-    mutter_->start(mutter,
-                   {QStringLiteral("--nested"), QStringLiteral("--wayland"),
-                    QStringLiteral("--no-x11"), QStringLiteral("--wayland-display=") + socket_});
+    mutter_->start(mutter, {QStringLiteral("--nested"), QStringLiteral("--wayland"),
+                            QStringLiteral("--wayland-display=") + socket_});
     if (!mutter_->waitForStarted(30000)) {
         SetError(whyNot, QStringLiteral("mutter did not start: ") + mutter_->errorString());
         return false;
     }
+    // XWayland's display is mutter's choice; it starts the X server itself
+    // when the first X client comes.
+    const QRegularExpression listening(QStringLiteral("Using public X11 display (:\\d+)"));
     const bool up = WaitUntil([&] {
-        return (QFile::exists(QDir(runtimeDir()).filePath(socket_)) &&
+        const QRegularExpressionMatch m = listening.match(logs());
+        if (m.hasMatch()) {
+            xwaylandDisplay_ = m.captured(1);
+        }
+        return (m.hasMatch() && !xwaylandAuthority().isEmpty() &&
+                QFile::exists(QDir(runtimeDir()).filePath(socket_)) &&
                 logs().contains(QStringLiteral("Using Wayland display name"))) ||
                mutter_->state() != QProcess::Running;
     });
@@ -80,6 +88,15 @@ bool TMutterSession::start(const TXSession& x, QSize output, QString* whyNot) {
 void TMutterSession::stop() {
     test::StopProcess(mutter_);
     bus_.reset();
+    xwaylandDisplay_.clear();
+}
+
+QString TMutterSession::xwaylandAuthority() const {
+    // mutter writes XWayland's cookie into the runtime folder as it starts.
+    const QStringList cookies =
+        QDir(runtimeDir())
+            .entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Files | QDir::Hidden);
+    return cookies.isEmpty() ? QString() : QDir(runtimeDir()).filePath(cookies.first());
 }
 
 QString TMutterSession::logs() const {

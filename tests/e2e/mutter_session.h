@@ -1,9 +1,8 @@
 // GNOME's compositor as the end-to-end checks' Wayland desktop (see
 // compositor_session.h): `TMutterSession::start` runs mutter as a nested
 // Wayland compositor in one window at the corner of the Xvfb screen, on a
-// D-Bus session of its own (it will not start without one) and without
-// XWayland, whose display mutter chooses itself, so that no display of the
-// user's can be taken.
+// D-Bus session of its own (it will not start without one), with XWayland
+// on a display of mutter's own choosing (read from its log).
 #pragma once
 
 #include <QProcess>
@@ -26,7 +25,8 @@ class TMutterSession : public TCompositorSession {
     bool start(const TXSession& x, QSize output, QString* whyNot) override;
     void stop() override;
 
-    QString xwaylandDisplay() const override { return {}; }
+    QString xwaylandDisplay() const override { return xwaylandDisplay_; }
+    QString xwaylandAuthority() const override;
     QString runtimeDir() const override;
     QString socket() const override { return socket_; }
     QString logs() const override;
@@ -36,6 +36,7 @@ class TMutterSession : public TCompositorSession {
     std::unique_ptr<TAtspiBus> bus_;
     std::unique_ptr<QProcess> mutter_;
     QString socket_;
+    QString xwaylandDisplay_;
 };
 
 }  // namespace brickcalc::e2e

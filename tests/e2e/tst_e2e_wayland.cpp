@@ -2,8 +2,8 @@
 // check is built with BRICKCALC_E2E_ON_MUTTER, nested in the checks' Xvfb,
 // the program started as a user's desktop starts it, with no platform named:
 // once with WAYLAND_DISPLAY alone (a desktop without X11: the program is a
-// native Wayland client) and, on Weston, once with XWayland's DISPLAY beside
-// it (GNOME, Plasma: the program goes through XWayland).
+// native Wayland client) and once with XWayland's DISPLAY beside it (GNOME,
+// Plasma: the program goes through XWayland).
 //
 // Each row rests the pointer on "Ширина строения" until its hint shows over
 // "Высота конструкции по углам", clicks that field while the hint is shown
@@ -343,9 +343,7 @@ void TestE2eWayland::initTestCase() {
 void TestE2eWayland::useTheWindow_data() {
     QTest::addColumn<bool>("native");
     QTest::newRow("native Wayland") << true;
-    if (!kOnMutter) {
-        QTest::newRow("XWayland") << false;
-    }
+    QTest::newRow("XWayland") << false;
 }
 
 QString TestE2eWayland::startDesktop(QSize output) {
@@ -609,6 +607,11 @@ bool TestE2eWayland::dragDown(const QRect& client, int by, QString* error) {
             readLog();
             return kOnMutter ? log_.moveAsked : log_.moveBegun;
         });
+    } else if (kOnMutter) {
+        // mutter's own title bar starts a move only once the pointer has
+        // gone past a threshold, and moves from where the button went down:
+        // the way there is the way the window goes.
+        moving = true;
     } else {
         QRect now;
         moving = WaitUntil(
@@ -945,7 +948,7 @@ void TestE2eWayland::moveAndResizeWhileBusyOnXWayland() {
     const QSize output(900, 1000);
     const int tall = kFormClientSize.height() + 250;
     if (kOnMutter) {
-        QSKIP("through XWayland only, and mutter runs here without it");
+        QSKIP("checked on Weston's XWayland, whose window manager reports no frame moves");
     }
     native_ = false;
     if (const QString skip = startDesktop(output); !skip.isEmpty()) {
