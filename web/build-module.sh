@@ -31,11 +31,14 @@ mkdir -p "$JSON/include" "$JSON/share/cmake"
 cp -Rp /usr/include/nlohmann "$JSON/include/"
 cp -Rp /usr/share/cmake/nlohmann_json "$JSON/share/cmake/"
 
-# The page ships this optimisation; the tests run what it ships.
+# The page ships this optimisation; the tests run what it ships. -O2, not
+# -Os: an estimate takes less than half the time for 1 % more bytes
+# (bench/README.md), mostly because -Os calls the function table through
+# the slow wasmTable.get in every exception-handling trampoline.
 cmake -S "$SRC" -B "$WORK/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/toolchains/wasm32-emscripten.cmake" \
     -DBRICKCALC_WASM_PREFIX="$PREFIX" -DBRICKCALC_WASM_JSON_PREFIX="$JSON" \
-    -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DBRICKCALC_BUILD_UI=OFF -DBRICKCALC_BUILD_BENCH=OFF -DBRICKCALC_BUILD_TESTS=ON \
     >"$WORK/configure.log" 2>&1 || {
     cat "$WORK/configure.log"
