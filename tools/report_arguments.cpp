@@ -232,12 +232,12 @@ std::string ReportUsage() {
          "true, false, 0 or 1, lists an item index; every control not named\n"
          "holds its first-display value. For each line it writes the object of\n"
          "--json with \"line\", the input line's number, first. A line that is\n"
-         "not a JSON object, names an unknown control or gives a value of the\n"
-         "wrong type gets {\"line\":N,\"argument_error\":\"...\"} and the next\n"
-         "line is read. Blank lines are skipped; a line may hold at most " +
+         "not a JSON object, holds a NUL byte, names an unknown control or\n"
+         "gives a value of the wrong type gets {\"line\":N,\"argument_error\":\"...\"}\n"
+         "and the next line is read. Blank lines are skipped; a line may hold at\n"
+         "most " +
          std::to_string(kJsonLineLimit) +
-         "\n"
-         "bytes.\n"
+         " bytes.\n"
          "\n"
          "Keys of \"quantities\" (unit, label):\n";
     ListQuantities(u);
@@ -251,7 +251,10 @@ std::string ReportUsage() {
          "got a complete report, else the highest of 1 (an arithmetic error\n"
          "ended an estimate) and 2 (a line could not be read); 3 when the\n"
          "output cannot be written or the input read, which ends the batch with\n"
-         "a message on standard error, the only thing ever written there.\n";
+         "a message on standard error, the only thing ever written there.\n"
+         "In both JSON forms SIGTERM, SIGINT and SIGHUP end the output at a\n"
+         "line boundary, and the tool then ends by that signal (status 143, 130\n"
+         "or 129 in a shell); a second such signal ends it at once.\n";
     return u;
 }
 

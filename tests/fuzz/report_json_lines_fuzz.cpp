@@ -34,6 +34,9 @@ using Json = nlohmann::json;
 // What the line should set, read through the document parser and the
 // control table alone; false when the line is not acceptable.
 bool ExpectedControls(std::string_view line, TControlValues& controls) {
+    if (line.find('\0') != std::string_view::npos) {
+        return false;  // the document parser would stop at it as at the end of the input
+    }
     std::size_t keys = 0;
     const Json::parser_callback_t countKeys = [&keys](int depth, Json::parse_event_t event, Json&) {
         keys += depth == 1 && event == Json::parse_event_t::key;
