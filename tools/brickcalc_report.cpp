@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
     if (parsed.describe) {
         std::signal(SIGPIPE, SIG_IGN);
         const std::string form = brickcalc::DescribeFormJson() + '\n';
-        return Write(form) && std::fflush(stdout) == 0 ? 0 : kExitOutputFailed;
+        const bool written = std::fwrite(form.data(), 1, form.size(), stdout) == form.size();
+        return written && std::fflush(stdout) == 0 ? 0 : kExitOutputFailed;
     }
     switch (parsed.mode) {
         case brickcalc::TReportMode::Text:
