@@ -6,6 +6,8 @@
 //   estimate(json)  --> AnswerJsonLine(): the object the tool's --json-lines
 //                       gives to that one line, without its line number
 //   readCount(text) --> ReadSpinText(): what a count box's text reads as
+//   isWholeCount(text) --> ReadSpinText(): whether it is a whole number (a
+//                       box whose text is not is reset to "0")
 //
 // Strings cross as UTF-8 in the module's memory: the caller's are its to
 // free, and an answer stays valid until the next call of the same function.
@@ -48,6 +50,12 @@ const char* brickcalc_estimate(const char* json, std::uint32_t size) {
 
 std::int32_t brickcalc_read_count(const char* text, std::uint32_t size) {
     return brickcalc::ReadSpinText(std::string_view(text, size)).Value;
+}
+
+// 1 when the text is a whole number by the same rule; a box whose text is
+// not is reset to "0".
+std::int32_t brickcalc_count_is_whole(const char* text, std::uint32_t size) {
+    return brickcalc::ReadSpinText(std::string_view(text, size)).WholeNumber ? 1 : 0;
 }
 
 }  // extern "C"

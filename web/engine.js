@@ -4,7 +4,9 @@
 //
 //   loadEngine() --> { describe() -> JSON text of the form,
 //                      estimate(JSON text of control values) -> JSON text,
-//                      readCount(text) -> the number a count box reads }
+//                      readCount(text) -> the number a count box reads,
+//                      isWholeCount(text) -> whether that text is a whole
+//                          number (a box whose text is not is reset to "0") }
 //
 // Every text crosses as UTF-8 through the module's memory; nothing of
 // Emscripten is seen outside this file.
@@ -44,6 +46,9 @@ export async function loadEngine(options = {}) {
         },
         readCount(text) {
             return withText(module._brickcalc_read_count, String(text));
+        },
+        isWholeCount(text) {
+            return withText(module._brickcalc_count_is_whole, String(text)) === 1;
         },
     });
 }

@@ -91,16 +91,23 @@ test('estimate() answers each line as --json-lines does, without its number', ()
     assert.equal(engine.estimate(lines[1]), answers[1].replace(/^\{"line":[0-9]+,/, '{'));
 });
 
-test('readCount() reads the text given, all of it, by the count rule', () => {
+test('readCount() and isWholeCount() read the text given, all of it, by the count rule', () => {
+    // [text, value, whole]
     const cases = [
-        ['0', 0], ['7', 7], ['  12', 12], ['+3', 3], ['-5', -5],
-        ['2147483647', 2147483647], ['2147483648', 0], ['-2147483648', -2147483648],
-        ['$FF', 255], ['0x10', 16], ['X1f', 31], ['$FFFFFFFF', -1], ['$100000000', 0],
-        ['', 0], ['1.5', 0], ['1,5', 0], ['12 ', 0], ['12a', 0], ['два', 0],
+        ['0', 0, true], ['00', 0, true], ['-0', 0, true], ['$0', 0, true],
+        ['7', 7, true], ['  12', 12, true], ['+3', 3, true], ['-5', -5, true],
+        ['2147483647', 2147483647, true], ['2147483648', 0, false],
+        ['-2147483648', -2147483648, true],
+        ['$FF', 255, true], ['0x10', 16, true], ['X1f', 31, true], ['$FFFFFFFF', -1, true],
+        ['$100000000', 0, false],
+        ['', 0, false], [' ', 0, false], ['-', 0, false], ['$', 0, false], ['0x', 0, false],
+        ['1.5', 0, false], ['1,5', 0, false], ['12 ', 0, false], ['12a', 0, false],
+        ['два', 0, false],
         // Beyond ASCII, and a NUL that a C string would stop at.
-        ['１２', 0], ['1\u00002', 0], ['\u00001', 0],
+        ['１２', 0, false], ['1\u00002', 0, false], ['\u00001', 0, false],
     ];
-    for (const [text, value] of cases) {
+    for (const [text, value, whole] of cases) {
         assert.equal(engine.readCount(text), value, JSON.stringify(text));
+        assert.equal(engine.isWholeCount(text), whole, JSON.stringify(text));
     }
 });
