@@ -80,48 +80,59 @@ std::span<const TPresetText> PresetOf(const Preset (&presets)[N], int item) {
 }
 
 #define BRICKCALC_EDIT_ROW(control, keyName, caption, subject, unit, hint, built, how, field) \
-    TInputControl{.id = control,                       \
-                  .name = #control, .key = #keyName, .texts = &ControlTexts(control),                    \
-                  .kind = TInputKind::Edit,            \
-                  .reading = TReading::how,            \
-                  .text = &TControlValues::control,    \
-                  .builtText = built,                  \
+    TInputControl{.id = control,                                                              \
+                  .name = #control,                                                           \
+                  .key = #keyName,                                                            \
+                  .texts = &ControlTexts(control),                                            \
+                  .kind = TInputKind::Edit,                                                   \
+                  .reading = TReading::how,                                                   \
+                  .text = &TControlValues::control,                                           \
+                  .builtText = built,                                                         \
                   .number = &TBrickInput::field},
-#define BRICKCALC_COUNT_ROW(control, keyName, caption, subject, unit, hint, field)         \
-    TInputControl{.id = control,                    \
-                  .name = #control, .key = #keyName, .texts = &ControlTexts(control),                 \
-                  .kind = TInputKind::Count,        \
-                  .reading = TReading::Count,       \
-                  .text = &TControlValues::control, \
-                  .builtText = "0",                 \
+#define BRICKCALC_COUNT_ROW(control, keyName, caption, subject, unit, hint, field) \
+    TInputControl{.id = control,                                                   \
+                  .name = #control,                                                \
+                  .key = #keyName,                                                 \
+                  .texts = &ControlTexts(control),                                 \
+                  .kind = TInputKind::Count,                                       \
+                  .reading = TReading::Count,                                      \
+                  .text = &TControlValues::control,                                \
+                  .builtText = "0",                                                \
                   .whole = &TBrickInput::field},
-#define BRICKCALC_TICK_ROW(control, keyName, caption, subject, unit, hint, field)          \
-    TInputControl{.id = control,                    \
-                  .name = #control, .key = #keyName, .texts = &ControlTexts(control),                 \
-                  .kind = TInputKind::Tick,         \
-                  .reading = TReading::Tick,        \
-                  .tick = &TControlValues::control, \
+#define BRICKCALC_TICK_ROW(control, keyName, caption, subject, unit, hint, field) \
+    TInputControl{.id = control,                                                  \
+                  .name = #control,                                               \
+                  .key = #keyName,                                                \
+                  .texts = &ControlTexts(control),                                \
+                  .kind = TInputKind::Tick,                                       \
+                  .reading = TReading::Tick,                                      \
+                  .tick = &TControlValues::control,                               \
                   .flag = &TBrickInput::field},
 // A list reads either a decimal from its item text or a whole number from its
 // index; the field pointer of the other type stays null.
-#define BRICKCALC_LIST_ROW(control, keyName, caption, subject, unit, hint, itemTexts, built, how, field) \
-    TInputControl{.id = control,                                  \
-                  .name = #control, .key = #keyName, .texts = &ControlTexts(control),                               \
-                  .kind = TInputKind::List,                       \
-                  .reading = TReading::how,                       \
-                  .item = &TControlValues::control,               \
-                  .builtItem = built,                             \
-                  .items = &itemTexts,                            \
-                  .number = FieldOf<double>(&TBrickInput::field), \
+#define BRICKCALC_LIST_ROW(control, keyName, caption, subject, unit, hint, itemTexts, built, how, \
+                           field)                                                                 \
+    TInputControl{.id = control,                                                                  \
+                  .name = #control,                                                               \
+                  .key = #keyName,                                                                \
+                  .texts = &ControlTexts(control),                                                \
+                  .kind = TInputKind::List,                                                       \
+                  .reading = TReading::how,                                                       \
+                  .item = &TControlValues::control,                                               \
+                  .builtItem = built,                                                             \
+                  .items = &itemTexts,                                                            \
+                  .number = FieldOf<double>(&TBrickInput::field),                                 \
                   .whole = FieldOf<std::int32_t>(&TBrickInput::field)},
 #define BRICKCALC_PICK_ROW(control, keyName, caption, subject, unit, hint, itemTexts, built) \
-    TInputControl{.id = control,                      \
-                  .name = #control, .key = #keyName, .texts = &ControlTexts(control),                   \
-                  .kind = TInputKind::List,           \
-                  .reading = TReading::None,          \
-                  .item = &TControlValues::control,   \
-                  .builtItem = built,                 \
-                  .items = &itemTexts,                \
+    TInputControl{.id = control,                                                             \
+                  .name = #control,                                                          \
+                  .key = #keyName,                                                           \
+                  .texts = &ControlTexts(control),                                           \
+                  .kind = TInputKind::List,                                                  \
+                  .reading = TReading::None,                                                 \
+                  .item = &TControlValues::control,                                          \
+                  .builtItem = built,                                                        \
+                  .items = &itemTexts,                                                       \
                   .fillsEdits = true},
 
 template <typename Field, typename Given>
@@ -144,11 +155,11 @@ struct TNamedControl {
     std::string_view name;
     TControlId id;
 };
-#define BRICKCALC_NAMED(control, key, ...) TNamedControl{#control, control}, TNamedControl{#key, control},
+#define BRICKCALC_NAMED(control, key, ...) \
+    TNamedControl{#control, control}, TNamedControl{#key, control},
 constexpr std::array<TNamedControl, 2 * kInputControlCount> SortedNames() {
-    std::array<TNamedControl, 2 * kInputControlCount> names = {
-        BRICKCALC_FORM_CONTROLS(BRICKCALC_NAMED, BRICKCALC_NAMED, BRICKCALC_NAMED, BRICKCALC_NAMED,
-                                BRICKCALC_NAMED)};
+    std::array<TNamedControl, 2 * kInputControlCount> names = {BRICKCALC_FORM_CONTROLS(
+        BRICKCALC_NAMED, BRICKCALC_NAMED, BRICKCALC_NAMED, BRICKCALC_NAMED, BRICKCALC_NAMED)};
     std::sort(names.begin(), names.end(),
               [](const TNamedControl& a, const TNamedControl& b) { return a.name < b.name; });
     return names;

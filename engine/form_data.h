@@ -1,23 +1,28 @@
-// The form: every input control of the window, its lists and their presets.
+// The form: every input control of the window, its texts, lists and presets,
+// and the rest of what the window shows (groups, buttons, pane, title).
 //
 // `BRICKCALC_FORM_CONTROLS` is the one place where an input control is
 // declared. From it come the member of `TControlValues` that holds what the
-// control shows, the control's row in `FormControls()` (its objectName, kind,
-// the value it is built with, and how `ReadBrickInput` reads it into
-// `TBrickInput`), and with that the window's reading of its controls, the
-// values of its first display and the report tool's arguments. Adding an input
-// control is one entry here and one row in the window's layout.
+// control shows, the control's row in `FormControls()` (its objectName, key,
+// kind, texts, the value it is built with, and how `ReadBrickInput` reads it
+// into `TBrickInput`), and with that the window's reading of its controls,
+// the values of its first display, the texts of its labels and hints, and the
+// report tool's arguments and description. Adding an input control is one
+// entry here, its place in its group, and one row in the window's layout.
 //
 //   window controls --ReadControls--> TControlValues --ReadBrickInput--> TBrickInput
+//   caller's key or objectName --FindFormControl--> TInputControl
+//   these tables --layout rows (ui/), DescribeFormJson (tools/)--> what is shown
 //
 // Picking a list item writes its preset (`PresetTexts`) into edits, by
 // control, in the order the list's handler writes them; the window and the
-// report tool apply the same texts.
+// report tool apply the same texts. Every text is UTF-8, exactly as the
+// window shows it.
 #pragma once
 
 #include <cstddef>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -240,10 +245,9 @@ struct TControlTexts {
 };
 #define BRICKCALC_CONTROL_TEXTS(name, keyName, caption, subject, unit, hint, ...) \
     TControlTexts{#name, #keyName, caption, subject, unit, hint},
-inline constexpr TControlTexts kControlTexts[] = {
-    BRICKCALC_FORM_CONTROLS(BRICKCALC_CONTROL_TEXTS, BRICKCALC_CONTROL_TEXTS,
-                            BRICKCALC_CONTROL_TEXTS, BRICKCALC_CONTROL_TEXTS,
-                            BRICKCALC_CONTROL_TEXTS)};
+inline constexpr TControlTexts kControlTexts[] = {BRICKCALC_FORM_CONTROLS(
+    BRICKCALC_CONTROL_TEXTS, BRICKCALC_CONTROL_TEXTS, BRICKCALC_CONTROL_TEXTS,
+    BRICKCALC_CONTROL_TEXTS, BRICKCALC_CONTROL_TEXTS)};
 #undef BRICKCALC_CONTROL_TEXTS
 constexpr const TControlTexts& ControlTexts(TControlId id) {
     return kControlTexts[static_cast<std::size_t>(id)];
@@ -349,27 +353,26 @@ using enum TControlId;
 inline constexpr TControlId kPerimeter[] = {Edit_b, Edit_a, Edit_h};
 inline constexpr TControlId kPerimeterTabs[] = {Edit_a, Edit_b, Edit_h};
 inline constexpr TControlId kBrick[] = {
-    ComboBox_Brick,         Edit_BrickLong,         Edit_BrickWidth,
-    Edit_BrickHeight,       Edit_BrickWeight,       Edit_BrickPrice,
-    ComboBox_WallThickness, ComboBox_SolutionThickness, ComboBox_Masonrymesh};
+    ComboBox_Brick,      Edit_BrickLong,  Edit_BrickWidth,        Edit_BrickHeight,
+    Edit_BrickWeight,    Edit_BrickPrice, ComboBox_WallThickness, ComboBox_SolutionThickness,
+    ComboBox_Masonrymesh};
 inline constexpr TControlId kGables[] = {CSpinEdit_FrontCount, Edit_FrontWidth, Edit_FrontLong,
                                          CheckBox_FrontS, Edit_FrontS};
-inline constexpr TControlId kWindows[] = {CSpinEdit_WindowCount, ComboBox_Window,
-                                          Edit_WindowWidth,      Edit_WindowHeight,
-                                          CheckBox_WindowS,      Edit_WindowS};
+inline constexpr TControlId kWindows[] = {CSpinEdit_WindowCount, ComboBox_Window,  Edit_WindowWidth,
+                                          Edit_WindowHeight,     CheckBox_WindowS, Edit_WindowS};
 inline constexpr TControlId kWindowTabs[] = {CSpinEdit_WindowCount, ComboBox_Window,
                                              Edit_WindowHeight,     Edit_WindowWidth,
                                              CheckBox_WindowS,      Edit_WindowS};
-inline constexpr TControlId kDoors[] = {CSpinEdit_DoorCount, ComboBox_Door, Edit_DoorWidth,
+inline constexpr TControlId kDoors[] = {CSpinEdit_DoorCount, ComboBox_Door,  Edit_DoorWidth,
                                         Edit_DoorHeight,     CheckBox_DoorS, Edit_DoorS};
-inline constexpr TControlId kDoorTabs[] = {CSpinEdit_DoorCount, ComboBox_Door, Edit_DoorHeight,
+inline constexpr TControlId kDoorTabs[] = {CSpinEdit_DoorCount, ComboBox_Door,  Edit_DoorHeight,
                                            Edit_DoorWidth,      CheckBox_DoorS, Edit_DoorS};
 inline constexpr TControlId kGablePieces[] = {Edit_FrontWidth, Edit_FrontLong};
 inline constexpr TControlId kWindowPieces[] = {ComboBox_Window, Edit_WindowWidth,
                                                Edit_WindowHeight};
 inline constexpr TControlId kDoorPieces[] = {ComboBox_Door, Edit_DoorWidth, Edit_DoorHeight};
-inline constexpr TOpeningControls kGableOpening{CSpinEdit_FrontCount, CheckBox_FrontS,
-                                                Edit_FrontS, kGablePieces};
+inline constexpr TOpeningControls kGableOpening{CSpinEdit_FrontCount, CheckBox_FrontS, Edit_FrontS,
+                                                kGablePieces};
 inline constexpr TOpeningControls kWindowOpening{CSpinEdit_WindowCount, CheckBox_WindowS,
                                                  Edit_WindowS, kWindowPieces};
 inline constexpr TOpeningControls kDoorOpening{CSpinEdit_DoorCount, CheckBox_DoorS, Edit_DoorS,

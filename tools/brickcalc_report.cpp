@@ -160,10 +160,11 @@ int main(int argc, char** argv) {
         return written && std::fflush(stdout) == 0 ? 0 : kExitOutputFailed;
     }
     if (parsed.describe) {
+        // One line, as the data forms write theirs.
         std::signal(SIGPIPE, SIG_IGN);
-        const std::string form = brickcalc::DescribeFormJson() + '\n';
-        const bool written = std::fwrite(form.data(), 1, form.size(), stdout) == form.size();
-        return written && std::fflush(stdout) == 0 ? 0 : kExitOutputFailed;
+        brickcalc::CatchStopSignals();
+        brickcalc::TAnswerOutput output;
+        return WriteAnswers(output, brickcalc::DescribeFormJson() + '\n');
     }
     switch (parsed.mode) {
         case brickcalc::TReportMode::Text:

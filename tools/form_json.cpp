@@ -147,10 +147,10 @@ Json PicturesOf(TControlId list, std::string_view caption, std::string_view unit
         forItem.push_back(picture);
         if (!named[static_cast<std::size_t>(picture)]) {
             named[static_cast<std::size_t>(picture)] = true;
-            pictures.push_back({{"index", picture},
-                                {"name", PictureName(caption, items[item], unit)},
-                                {"file", std::string(files[static_cast<std::size_t>(picture)]) +
-                                             ".svg"}});
+            pictures.push_back(
+                {{"index", picture},
+                 {"name", PictureName(caption, items[item], unit)},
+                 {"file", std::string(files[static_cast<std::size_t>(picture)]) + ".svg"}});
         }
     }
     return pictures;
@@ -201,8 +201,8 @@ Json Describe() {
     Json brickForItem;
     Json wallForItem;
     Json pictures;
-    pictures["brick"] = PicturesOf(TControlId::ComboBox_Brick, FormGroup(TGroupId::Brick).title,
-                                   {}, kBrickPictureFiles, BrickPictureIndex, brickForItem);
+    pictures["brick"] = PicturesOf(TControlId::ComboBox_Brick, FormGroup(TGroupId::Brick).title, {},
+                                   kBrickPictureFiles, BrickPictureIndex, brickForItem);
     pictures["wall"] = PicturesOf(TControlId::ComboBox_WallThickness, wall.caption, wall.unit,
                                   kWallPictureFiles, WallPictureIndex, wallForItem);
     pictures["brick_for_item"] = std::move(brickForItem);
@@ -214,7 +214,9 @@ Json Describe() {
 }  // namespace
 
 std::string DescribeFormJson() {
-    return Describe().dump();
+    // The tables are constant: made once.
+    static const std::string text = Describe().dump();
+    return text;
 }
 
 }  // namespace brickcalc

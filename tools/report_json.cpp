@@ -188,6 +188,17 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
         if (!AtValue()) {
             return NotAnObject();
         }
+        if (control_->kind == TInputKind::List) {
+            const std::optional<int> item = FindItem(*control_, value);
+            if (!item) {
+                return Fail(std::string(Named()) + " has no item \"" + value + "\" (" +
+                            ItemsAre(*control_) + ", or their texts)");
+            }
+            TReportAssignment a;
+            a.control = control_;
+            a.item = *item;
+            return Assign(std::move(a));
+        }
         if (control_->kind != TInputKind::Edit && control_->kind != TInputKind::Count) {
             return WrongType("a string");
         }
@@ -206,11 +217,19 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
         if (control_ == nullptr) {
             return Fail("unknown control \"" + name + "\"");
         }
+        byKey_ = name == control_->key;
         const auto index = static_cast<std::size_t>(control_->id);
-        if (named_.test(index)) {
-            return Fail("control \"" + name + "\" is named twice");
+        if (named_.test(index) || namedByKey_.test(index)) {
+            if (named_.test(index) && namedByKey_.test(index) == byKey_) {
+                return Fail("control \"" + name + "\" is named twice");
+            }
+            // Once by its key and once by its window name: which value was meant?
+            return Fail("control \"" + name + "\" is named twice, as \"" +
+                        std::string(control_->key) + "\" and as \"" + std::string(control_->name) +
+                        "\"");
         }
         named_.set(index);
+        namedByKey_.set(index, byKey_);
         return true;
     }
     bool end_object() override {
@@ -251,15 +270,16 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
                 wanted = "a tick (true, false, 0 or 1)";
                 break;
             case TInputKind::List:
-                wanted = "an item index (an integer)";
+                wanted = "an item index (an integer) or an item's text";
                 break;
         }
-        return Fail(std::string(control_->name) + " takes " + wanted + ", not " + given);
+        return Fail(std::string(Named()) + " takes " + wanted + ", not " + given);
     }
     bool NoSuchItem() {
-        return Fail(std::string(control_->name) + " has no such item (its items are 0 to " +
-                    std::to_string(control_->items().size() - 1) + ")");
+        return Fail(std::string(Named()) + " has no such item (" + ItemsAre(*control_) + ")");
     }
+    // The control as the line named it.
+    std::string_view Named() const { return byKey_ ? control_->key : control_->name; }
     bool Tick(bool value) {
         TReportAssignment a;
         a.control = control_;
@@ -274,7 +294,9 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
 
     int depth_ = 0;
     const TInputControl* control_ = nullptr;  // named by the key just read
+    bool byKey_ = false;                      // and it was named by its key
     std::bitset<kInputControlCount> named_;
+    std::bitset<kInputControlCount> namedByKey_;
 };
 
 bool IsBlank(std::string_view line) {

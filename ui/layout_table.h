@@ -198,7 +198,7 @@ struct TControlRow {
     std::string_view text = {};  // caption of a label, group, check box or button, UTF-8
     int tab = -1;                // tab order within the parent; -1: takes no focus
     TPlacement placement = TPlacement::Fixed;
-    int itemHeight = 0;          // lists: height of an item
+    int itemHeight = 0;  // lists: height of an item
     // The rows that say what an input is: its caption row (the label beside
     // it, or the check box above a total-area edit) and its unit row, which
     // show the caption and unit of its entry in the form's control table;

@@ -634,8 +634,7 @@ void TFormCalc::ButtonCalcClick(QObject* /*Sender*/) {
 }
 
 void TFormCalc::ButtonPrintClick(QObject* /*Sender*/) {
-    printer_->Print(Control<E::RichEdit>()->toPlainText(), PanePrintFont(),
-                    FromUtf8(kPrintTitle));
+    printer_->Print(Control<E::RichEdit>()->toPlainText(), PanePrintFont(), FromUtf8(kPrintTitle));
 }
 
 QString TFormCalc::SiteLink(const QString& versionText) {

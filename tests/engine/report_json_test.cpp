@@ -38,6 +38,7 @@ using testing::Joined;
 using testing::Lines;
 using testing::RunTool;
 using testing::SeenQuantity;
+using testing::SourceFile;
 using testing::ToolRun;
 
 // The text of every number that is the value of a "value" member, in order,
@@ -299,14 +300,6 @@ TEST(ReportJson, HelpDocumentsBothFormsAndEveryKeyWithItsUnit) {
     }
 }
 
-std::string SourceFile(const char* path) {
-    std::ifstream in(std::string(BRICKCALC_SOURCE_DIR) + "/" + path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The man page and the README list every key of the report's table with its
 // unit and its line's label.
 TEST(ReportJson, TheManPageAndTheReadmeListEveryKey) {
@@ -416,13 +409,24 @@ const std::vector<MalformedLine> kMalformed = {
      "exponent"},
     {R"({"CheckBox_WindowS": -1})",
      "CheckBox_WindowS takes a tick (true, false, 0 or 1), not the number -1"},
+    // A string names an item by its exact text: "1" is none of the window items.
     {R"({"ComboBox_Window": "1"})",
-     "ComboBox_Window takes an item index (an integer), not a string"},
+     "ComboBox_Window has no item \"1\" (its items are 0 to 6, or their texts)"},
+    {R"({"window_size": "1,15 x 1,90 м Одностворчатые"})",  // a Latin "x"
+     "window_size has no item \"1,15 x 1,90 м Одностворчатые\" (its items are 0 to 6, or "
+     "their texts)"},
     {R"({"ComboBox_Window": 1.5})",
-     "ComboBox_Window takes an item index (an integer), not a number with a fraction or an "
-     "exponent"},
+     "ComboBox_Window takes an item index (an integer) or an item's text, not a number with a "
+     "fraction or an exponent"},
     {R"({"ComboBox_Window": false})",
-     "ComboBox_Window takes an item index (an integer), not a boolean"},
+     "ComboBox_Window takes an item index (an integer) or an item's text, not a boolean"},
+    {R"({"window_size": null})",
+     "window_size takes an item index (an integer) or an item's text, not null"},
+    {R"({"door_size": 4})", "door_size has no such item (its items are 0 to 3)"},
+    {R"({"building_length": 10})",
+     "building_length takes a text (a JSON string), not the number 10"},
+    {R"({"gables_by_total_area": "1"})",
+     "gables_by_total_area takes a tick (true, false, 0 or 1), not a string"},
     {R"({"ComboBox_Window": 7})", "ComboBox_Window has no such item (its items are 0 to 6)"},
     {R"({"ComboBox_Door": -1})", "ComboBox_Door has no such item (its items are 0 to 3)"},
     {R"({"ComboBox_Door": 18446744073709551615})",
@@ -431,6 +435,15 @@ const std::vector<MalformedLine> kMalformed = {
     {R"({"edit_b": "1"})", "unknown control \"edit_b\""},
     {R"({"": "1"})", "unknown control \"\""},
     {R"({"Edit_b": "1", "Edit_b": "2"})", "control \"Edit_b\" is named twice"},
+    {R"({"building_length": "1", "building_length": "2"})",
+     "control \"building_length\" is named twice"},
+    // The same control by its key and by its window name: which value counts?
+    {R"({"building_length": "1", "Edit_b": "2"})",
+     "control \"Edit_b\" is named twice, as \"building_length\" and as \"Edit_b\""},
+    {R"({"ComboBox_Door": 1, "door_size": 1})",
+     "control \"door_size\" is named twice, as \"door_size\" and as \"ComboBox_Door\""},
+    {R"({"Building_length": "1"})", "unknown control \"Building_length\""},
+    {R"({"building_length ": "1"})", "unknown control \"building_length \""},
     {R"(["Edit_b", "1"])", "the line is not a JSON object"},
     {R"("Edit_b=1")", "the line is not a JSON object"},
     {R"(7)", "the line is not a JSON object"},

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -140,6 +141,16 @@ inline ToolRun RunTool(const std::vector<std::string>& args, const std::string& 
     close(out);
     close(err);
     return r;
+}
+
+// A file of the source tree (BRICKCALC_SOURCE_DIR), for the checks that the
+// documents list what the tool offers.
+inline std::string SourceFile(const char* path) {
+    std::ifstream in(std::string(BRICKCALC_SOURCE_DIR) + "/" + path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace brickcalc::testing
