@@ -6,7 +6,8 @@
 //
 // With --json the same estimate goes out as one JSON object, and with
 // --json-lines standard input holds one object of control values per line,
-// each answered with such an object (report_json.h).
+// each answered with such an object (report_json.h). --describe prints the
+// form itself as one JSON object.
 //
 // An arithmetic error ends the calculation as in the window: the lines the
 // pane then holds are printed, the error box's text goes to standard error
@@ -146,6 +147,11 @@ int main(int argc, char** argv) {
         const std::string usage = brickcalc::ReportUsage();
         const bool written = std::fputs(usage.c_str(), stdout) >= 0;
         return written && std::fflush(stdout) == 0 ? 0 : kExitOutputFailed;
+    }
+    if (parsed.describe) {
+        std::signal(SIGPIPE, SIG_IGN);
+        const std::string form = brickcalc::DescribeFormJson() + '\n';
+        return Write(form) && std::fflush(stdout) == 0 ? 0 : kExitOutputFailed;
     }
     switch (parsed.mode) {
         case brickcalc::TReportMode::Text:

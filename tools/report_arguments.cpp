@@ -136,6 +136,12 @@ TReportArguments ParseReportArguments(std::span<const std::string_view> args) {
             return parsed;
         }
     }
+    for (std::string_view arg : args) {
+        if (arg == "--describe") {
+            parsed.describe = true;
+            return parsed;
+        }
+    }
     // The form of the output first, so that even a bad argument is reported
     // in the form asked for.
     bool bothForms = false;

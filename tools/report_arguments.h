@@ -1,5 +1,5 @@
 // The report tool's command line: NAME=TEXT for the form's input controls,
-// and the form of the output.
+// and the form of the output (or the form itself, --describe).
 //
 //   argv ([--json | --json-lines] NAME=TEXT...) --ParseReportArguments--> TReportArguments
 //       --ControlsFor--> TControlValues: the first display's values, then the
@@ -32,7 +32,8 @@ struct TReportAssignment {
 enum class TReportMode { Text, Json, JsonLines };
 
 struct TReportArguments {
-    bool help = false;  // "--help" was given: nothing else counts
+    bool help = false;      // "--help" was given: nothing else counts
+    bool describe = false;  // "--describe" was given (and no "--help"): nothing else counts
     TReportMode mode = TReportMode::Text;
     std::vector<TReportAssignment> assignments;
     std::string error;  // the first bad argument, in words; empty when all are good
