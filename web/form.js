@@ -70,7 +70,7 @@ function inputFor(def) {
 
 // One control's row: the caption, the input (a count with its arrows) and
 // the unit. A tick carries its caption itself, as a check box does.
-function rowFor(def) {
+function rowFor(def, shared) {
     const input = inputFor(def);
     input.id = `field-${def.key}`;
     input.name = def.key;
@@ -84,10 +84,13 @@ function rowFor(def) {
         label.append(caption);
         cells.push(label);
     } else {
-        const caption = element('label', 'caption');
-        caption.htmlFor = input.id;
-        caption.textContent = def.caption;
-        cells.push(caption);
+        // A total-area edit stands on its box's line, whose caption it shares.
+        if (!shared) {
+            const caption = element('label', 'caption');
+            caption.htmlFor = input.id;
+            caption.textContent = def.caption;
+            cells.push(caption);
+        }
         if (def.kind === 'count') {
             const spin = element('span', 'spin');
             const up = element('span', 'step up');
@@ -155,6 +158,7 @@ export function buildForm(form, description) {
     const groups = new Map();
     const fieldsets = new Map();
     const lineOf = new Map();
+    const shared = new Set();
     for (const group of description.groups) {
         const fieldset = element('fieldset', `group group-${group.key}`);
         fieldset.id = `group-${group.key}`;
@@ -166,6 +170,9 @@ export function buildForm(form, description) {
         form.append(fieldset);
         fieldsets.set(group.key, grid);
         groups.set(group.key, { def: group, fieldset });
+        if (group.opening) {
+            shared.add(group.opening.total_area);
+        }
         for (const [key, line] of linesOf(group)) {
             lineOf.set(key, line);
         }
@@ -174,7 +181,7 @@ export function buildForm(form, description) {
     const controls = new Map();
     for (const def of description.controls) {
         const grid = fieldsets.get(def.group);
-        const { input, cells } = rowFor(def);
+        const { input, cells } = rowFor(def, shared.has(def.key));
         const line = lineOf.get(def.key);
         for (const cell of cells) {
             cell.classList.add('cell');

@@ -415,29 +415,31 @@ class Page {
         history.replaceState(null, '', `#${params.toString()}`);
     }
 
+    // A list named in the link writes its preset first, as picking it would;
+    // the texts the link names then stand over it (as the report tool reads
+    // the same assignments).
     fillFromLink(params) {
-        let any = false;
-        for (const [key, text] of params) {
-            const control = this.controls.get(key);
-            if (!control) {
-                continue;
+        const known = [...params].filter(([key]) => this.controls.has(key));
+        const lists = known.filter(([key]) => this.controls.get(key).def.kind === 'list');
+        for (const [key, text] of lists) {
+            const { def, input } = this.controls.get(key);
+            const byIndex = /^\d+$/.test(text) ? Number(text) : -1;
+            const item = def.items.find((i) => i.index === byIndex) ??
+                def.items.find((i) => i.text === text);
+            if (item) {
+                input.selectedIndex = item.index;
+                this.pickList(key);
             }
-            any = true;
-            const { def, input } = control;
-            if (def.kind === 'list') {
-                const byIndex = /^\d+$/.test(text) ? Number(text) : -1;
-                const item = def.items.find((i) => i.index === byIndex) ??
-                    def.items.find((i) => i.text === text);
-                if (item) {
-                    input.selectedIndex = item.index;
-                }
-            } else if (def.kind === 'tick') {
+        }
+        for (const [key, text] of known) {
+            const { def, input } = this.controls.get(key);
+            if (def.kind === 'tick') {
                 input.checked = text === '1' || text === 'true';
-            } else {
+            } else if (def.kind !== 'list') {
                 input.value = text;
             }
         }
-        return any;
+        return known.length > 0;
     }
 
     // Opening a link fills the form as a user would have left it (the counts
@@ -451,11 +453,19 @@ class Page {
         if (!this.fillFromLink(new URLSearchParams(text))) {
             return false;
         }
+        // The window's own road to such a state: start-up (ticks, then
+        // counts), then the tick, which only an unfolded group offers.
         for (const group of this.openings()) {
             const o = group.def.opening;
-            this.input(o.by_total_area).checked &&= this.readCount(o.count) !== 0;
-            this.countChanged(group);
+            const tick = this.input(o.by_total_area);
+            const ticked = tick.checked && this.readCount(o.count) !== 0;
+            tick.checked = false;
             this.tickChanged(group);
+            this.countChanged(group);
+            tick.checked = ticked;
+            if (ticked) {
+                this.tickChanged(group);
+            }
         }
         this.showPictures();
         this.calculate();
