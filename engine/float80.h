@@ -149,8 +149,18 @@ class Float80Scope {
 
 #if BRICKCALC_SOFT_EXTENDED
 
+// std::bit_cast where the standard library has it; Emscripten's libc++ 13
+// does not, and its clang has the builtin that std::bit_cast is made of.
+constexpr std::uint64_t BitsOf(double d) {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<std::uint64_t>(d);
+#else
+    return __builtin_bit_cast(std::uint64_t, d);
+#endif
+}
+
 constexpr Float80::Float80(double d) {
-    const auto bits = std::bit_cast<std::uint64_t>(d);
+    const auto bits = BitsOf(d);
     const bool negative = (bits >> 63) != 0;
     const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
