@@ -17,8 +17,9 @@ import shutil
 import subprocess
 import sys
 
-PAGE_FILES = ["index.html", "page.css", "page.js", "form.js", "engine.js"]
-MODULE_FILES = ["brickcalc.js", "brickcalc.wasm"]
+PAGE_FILES = ["index.html", "page.css", "page.js", "form.js"]
+# The engine module and its loader, as web/build-module.sh leaves them.
+MODULE_FILES = ["engine.js", "brickcalc.js", "brickcalc.wasm"]
 ICON_SIZES = [192, 512]
 
 
