@@ -206,7 +206,6 @@ class Page {
         for (const group of this.openings()) {
             this.countChanged(group);
         }
-        $('form').hidden = false;
     }
 
     // --- Count boxes: typing, arrows, leaving ------------------------------------
@@ -383,6 +382,11 @@ class Page {
     showLines(lines) {
         this.lines = lines;
         $('pane').textContent = lines.join('\n');
+        if (!this.drawn) {
+            // The frame that draws the first report, for the page's timing.
+            this.drawn = true;
+            requestAnimationFrame(() => performance.mark('brickcalc-first-report'));
+        }
     }
 
     announce() {
