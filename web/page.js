@@ -478,9 +478,6 @@ class Page {
 }
 
 async function main() {
-    if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('sw.js').catch(() => {});
-    }
     const engine = await openEngine();
     const description = JSON.parse(engine.describe());
     const page = new Page(engine, description);
@@ -491,6 +488,11 @@ async function main() {
         first.select?.();
     }
     document.documentElement.dataset.ready = 'true';
+    // The offline cache is filled once the page has what it needs, so that
+    // it does not compete with the first report.
+    if ('serviceWorker' in navigator) {
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
 }
 
 main();
