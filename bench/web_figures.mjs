@@ -11,13 +11,13 @@
 // 3. one estimate in the page (engine.estimate in a loop) against the
 //    native tool's --json-lines on the same input, in turns, in one run.
 
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { once } from 'node:events';
 import fs from 'node:fs';
-import net from 'node:net';
 import path from 'node:path';
 import zlib from 'node:zlib';
+
+import { findChromium, launch, startServer, stopServer } from '../tests/web/browser_support.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) =>
     (i % 2 === 0 ? [...pairs, [a.replace(/^--/, ''), all[i + 1]]] : pairs), []));
@@ -31,30 +31,10 @@ const median = (xs) => {
     return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
-async function freePort() {
-    const server = net.createServer();
-    server.listen(0, '127.0.0.1');
-    await once(server, 'listening');
-    const { port } = server.address();
-    server.close();
-    return port;
-}
-
-const port = await freePort();
-const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port)],
-    { cwd: args.site, stdio: 'ignore' });
-const origin = `http://127.0.0.1:${port}`;
-for (let up = false; !up;) {
-    up = await fetch(`${origin}/`).then((r) => r.ok, () => false);
-    await new Promise((r) => setTimeout(r, 50));
-}
-const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({
-    executablePath,
-    chromiumSandbox: process.getuid?.() !== 0,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync'],
-});
+const executablePath = findChromium();
+const server = await startServer(args.site);
+const origin = server.origin;
+const browser = await launch(chromium, executablePath);
 
 try {
     // 1. First visit.
@@ -134,5 +114,5 @@ try {
     }
 } finally {
     await browser.close();
-    server.kill();
+    await stopServer(server);
 }

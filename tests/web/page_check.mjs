@@ -10,14 +10,14 @@
 // BRICKCALC_CHROMIUM); without it the check reports itself as skipped
 // (exit 77).
 
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { once } from 'node:events';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import assert from 'node:assert/strict';
+
+import { findChromium, launch, startServer, stopServer } from './browser_support.mjs';
 
 const SKIP = 77;
 
@@ -33,70 +33,6 @@ function options(argv) {
 const opts = options(process.argv.slice(2));
 const require = createRequire(path.join(path.resolve(opts.modules), 'package.json'));
 const { chromium } = require('playwright-core');
-
-function findChromium() {
-    if (process.env.BRICKCALC_CHROMIUM) {
-        return process.env.BRICKCALC_CHROMIUM;
-    }
-    for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
-        for (const name of ['chromium', 'chromium-browser']) {
-            const candidate = path.join(dir, name);
-            try {
-                fs.accessSync(candidate, fs.constants.X_OK);
-                return candidate;
-            } catch {
-                // not here
-            }
-        }
-    }
-    return null;
-}
-
-async function freePort() {
-    const server = net.createServer();
-    server.listen(0, '127.0.0.1');
-    await once(server, 'listening');
-    const { port } = server.address();
-    server.close();
-    return port;
-}
-
-async function startServer(site) {
-    const port = await freePort();
-    const child = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port)],
-        { cwd: site, stdio: 'ignore' });
-    for (let i = 0; i < 100; i += 1) {
-        try {
-            const response = await fetch(`http://127.0.0.1:${port}/index.html`);
-            if (response.ok) {
-                return { child, origin: `http://127.0.0.1:${port}` };
-            }
-        } catch {
-            // not up yet
-        }
-        await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-    child.kill();
-    throw new Error('the static server did not start');
-}
-
-async function stopServer(server) {
-    if (server.child.exitCode === null) {
-        server.child.kill();
-        await once(server.child, 'exit');
-    }
-}
-
-async function launch(executablePath) {
-    const root = process.getuid?.() === 0;
-    return chromium.launch({
-        executablePath,
-        headless: true,
-        chromiumSandbox: !root,
-        args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-            '--disable-component-update', '--disable-sync'],
-    });
-}
 
 // --- The native tool: the report the window would show ------------------------
 
@@ -674,7 +610,7 @@ async function main() {
     const description = describeNative();
     // --origin tests a page someone else serves (the files must be those of --site).
     const server = opts.origin ? { origin: opts.origin, child: { exitCode: 0 } } : await startServer(opts.site);
-    const browser = await launch(executablePath);
+    const browser = await launch(chromium, executablePath);
     const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
     try {
         await check({ browser, context, origin: server.origin, server, description });
