@@ -77,19 +77,15 @@ class Page {
     }
 
     // The count rule of the window's spin boxes: a text that is not a whole
-    // number reads 0 and the box then shows "0".
+    // number reads 0 and the box then shows "0". The engine gives the value
+    // only; a whole number that reads 0 ("00", "-0", "$0") is one whose text
+    // ends in a zero digit and still reads as a number with a digit after it.
     readCount(key) {
         const box = this.input(key);
-        const reading = this.engine.readCount(box.value);
-        let value = typeof reading === 'object' && reading !== null ? reading.value : reading;
-        let whole = typeof reading === 'object' && reading !== null ? reading.whole !== false : true;
-        if (typeof value !== 'number' || Number.isNaN(value)) {
-            value = 0;
-            whole = false;
-        } else if (value === 0 && box.value !== '0' && typeof reading !== 'object') {
-            whole = false;  // only the object form tells "-0" from "x"; both read 0
-        }
-        if (!whole && box.value !== '0') {
+        const text = box.value;
+        const value = this.engine.readCount(text);
+        const whole = value !== 0 || (text.endsWith('0') && this.engine.readCount(`${text}1`) !== 0);
+        if (!whole && text !== '0') {
             box.value = '0';
         }
         box.setAttribute('aria-valuenow', String(value));

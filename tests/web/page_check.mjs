@@ -242,6 +242,18 @@ checks.texts = async ({ context, origin, description }) => {
             }
         }
     }
+    // A hint shows while the pointer rests on its control, and on focus.
+    const hinted = description.controls.find((c) => c.hint && c.key !== description.controls[0].key);
+    const hint = page.locator(`#hint-${hinted.key}`);
+    await page.locator(field(hinted.key)).hover();
+    await page.waitForTimeout(600);
+    assert.equal(await hint.isVisible(), true, 'hint on hover');
+    await page.mouse.move(0, 0);
+    assert.equal(await hint.isVisible(), false, 'the hint goes with the pointer');
+    await page.locator(field(hinted.key)).focus();
+    assert.equal(await hint.isVisible(), true, 'hint on focus');
+    await page.keyboard.press('Escape');
+    assert.equal(await hint.isVisible(), false, 'Escape puts the hint away');
     assert.deepEqual(page.pageErrors, []);
 };
 
@@ -297,6 +309,12 @@ checks.groups = async ({ context, origin, description }) => {
         await page.locator(field(o.count)).press('Tab');
         assert.equal(await page.locator(field(o.count)).inputValue(), '9999');
         await typeInto(page, o.count, '0');
+    }
+    // A whole number that reads 0 keeps its text; any other text that reads 0 shows "0".
+    const count = field(description.groups.find((g) => g.opening).opening.count);
+    for (const [text, shown] of [['00', '00'], ['-0', '-0'], ['$0', '$0'], ['0x', '0'], ['7a', '0'], ['-', '0'], ['$1F', '$1F']]) {
+        await page.locator(count).fill(text);
+        assert.equal(await page.locator(count).inputValue(), shown, `count text ${text}`);
     }
     assert.deepEqual(page.pageErrors, []);
 };
@@ -518,6 +536,11 @@ checks.offline = async ({ context, origin, server }) => {
     await page.reload();
     await page.waitForSelector('html[data-ready="true"]');
     assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+    // Chromium itself finds nothing that keeps the page from being installed.
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    // (A Playwright context is an incognito one, which never installs anything.)
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
     await stopServer(server);
     await page.reload();
     await page.waitForSelector('html[data-ready="true"]');
