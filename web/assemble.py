@@ -56,7 +56,6 @@ def main():
     description = json.loads(described)
     manifest = {
         "name": description["title"],
-        "short_name": description["title"],
         "lang": "ru",
         "start_url": "./",
         "scope": "./",
