@@ -12,15 +12,8 @@
 // Values from the fragment or typed by the user reach the document only as a
 // field's value or an element's textContent.
 
-import * as engineModule from './engine.js';
+import { loadEngine } from './engine.js';
 import { buildForm } from './form.js';
-
-// The artwork of each picture index; the description names the pictures.
-const BRICK_FILES = [
-    'brick_single.svg', 'brick_one_and_half.svg', 'brick_double.svg',
-    'brick_euro.svg', 'block_hollow.svg', 'block_hollow.svg',
-];
-const WALL_FILES = ['wall_half.svg', 'wall_one.svg', 'wall_one_and_half.svg', 'wall_two.svg'];
 
 // As the window's hint timing: shown after the pointer rests, gone later.
 const HINT_SHOW_MS = 250;
@@ -28,11 +21,6 @@ const HINT_HIDE_MS = 5000;
 // A held count arrow: the first extra step, then one every interval.
 const STEP_DELAY_MS = 400;
 const STEP_REPEAT_MS = 100;
-
-async function openEngine() {
-    const factory = engineModule.loadEngine ?? engineModule.createEngine ?? engineModule.default;
-    return typeof factory === 'function' ? await factory() : engineModule;
-}
 
 const $ = (id) => document.getElementById(id);
 
@@ -117,28 +105,20 @@ class Page {
         this.showPictures();
     }
 
+    // The description gives, for each list item, the picture it shows (null
+    // for none), and each picture's name and artwork file.
     showPicture(img, kind, item) {
         const pictures = this.description.pictures;
-        const rule = pictures[`${kind}_for_item`];
-        let index = null;
-        if (Array.isArray(rule)) {
-            index = rule[item] ?? null;
-        } else if (typeof rule === 'number') {
-            index = item + rule;
-        } else if (rule && typeof rule === 'object') {
-            index = rule[String(item)] ?? null;
-        }
+        const index = pictures[`${kind}_for_item`][item] ?? null;
         const picture = pictures[kind].find((p) => p.index === index);
-        if (!picture) {
-            img.hidden = true;
+        img.hidden = !picture;
+        if (picture) {
+            img.src = picture.file;
+            img.alt = picture.name;
+        } else {
             img.removeAttribute('src');
             img.alt = '';
-            return;
         }
-        const files = kind === 'brick' ? BRICK_FILES : WALL_FILES;
-        img.src = picture.file ?? files[picture.index];
-        img.alt = picture.name;
-        img.hidden = false;
     }
 
     showPictures() {
@@ -474,7 +454,7 @@ class Page {
 }
 
 async function main() {
-    const engine = await openEngine();
+    const engine = await loadEngine();
     const description = JSON.parse(engine.describe());
     const page = new Page(engine, description);
     window.brickcalcPage = page;

@@ -310,6 +310,17 @@ checks.groups = async ({ context, origin, description }) => {
         assert.equal(await page.locator(field(o.count)).inputValue(), '9999');
         await typeInto(page, o.count, '0');
     }
+    // The arrows beside a count step it, once a click.
+    const first = description.groups.find((g) => g.opening);
+    const spin = page.locator(`#group-${first.key} .spin`);
+    await spin.locator('.step.up').click();
+    await spin.locator('.step.up').click();
+    await spin.locator('.step.down').click();
+    assert.equal(await page.locator(field(first.opening.count)).inputValue(), '1');
+    assert.deepEqual((await state(first)).pieces, first.opening.pieces.map(() => true), 'an arrow unfolds');
+    await spin.locator('.step.down').click();
+    await spin.locator('.step.down').click();
+    assert.equal(await page.locator(field(first.opening.count)).inputValue(), '0');
     // A whole number that reads 0 keeps its text; any other text that reads 0 shows "0".
     const count = field(description.groups.find((g) => g.opening).opening.count);
     for (const [text, shown] of [['00', '00'], ['-0', '-0'], ['$0', '$0'], ['0x', '0'], ['7a', '0'], ['-', '0'], ['$1F', '$1F']]) {
