@@ -246,8 +246,7 @@ checks.texts = async ({ context, origin, description }) => {
     const hinted = description.controls.find((c) => c.hint && c.key !== description.controls[0].key);
     const hint = page.locator(`#hint-${hinted.key}`);
     await page.locator(field(hinted.key)).hover();
-    await page.waitForTimeout(600);
-    assert.equal(await hint.isVisible(), true, 'hint on hover');
+    await hint.waitFor({ state: 'visible', timeout: 4000 });
     await page.mouse.move(0, 0);
     assert.equal(await hint.isVisible(), false, 'the hint goes with the pointer');
     await page.locator(field(hinted.key)).focus();
