@@ -97,6 +97,56 @@ void BM_JsonLineAllControls27(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonLineAllControls27);
 
+// Every control named by its key, at its first-display value.
+constexpr char kAllKeysLine[] =
+    R"({"building_length":"7","building_width":"8","corner_height":"3",)"
+    R"("brick_length":"250","brick_width":"120","brick_height":"65","brick_weight":"3.6",)"
+    R"("brick_price":"0","gable_width":"0","gable_height":"0","gables_total_area":"0",)"
+    R"("window_height":"0","window_width":"0","windows_total_area":"0","door_height":"0",)"
+    R"("door_width":"0","doors_total_area":"0","gable_count":"0","window_count":"0",)"
+    R"("door_count":"0","gables_by_total_area":false,"windows_by_total_area":false,)"
+    R"("doors_by_total_area":false,"brick_size":1,"window_size":0,"door_size":0,)"
+    R"("wall_thickness":0,"mortar_thickness":2,"mesh_every_rows":5})";
+
+void BM_JsonLineAllKeys27(benchmark::State& state) {
+    RunJsonLine(state, kAllKeysLine);
+}
+BENCHMARK(BM_JsonLineAllKeys27);
+
+// The reading of one line alone, all 29 controls by key: the JSON and the
+// names, no estimate.
+void BM_ParseAllKeys(benchmark::State& state) {
+    for (auto _ : state) {
+        TReportArguments parsed = ParseJsonControls(kAllKeysLine);
+        benchmark::DoNotOptimize(parsed.assignments.data());
+    }
+}
+BENCHMARK(BM_ParseAllKeys);
+
+// Looking up the 29 keys and the 29 window names.
+void BM_FindFormControl58(benchmark::State& state) {
+    std::vector<std::string> names;
+    for (const TInputControl& c : FormControls()) {
+        names.emplace_back(c.key);
+        names.emplace_back(c.name);
+    }
+    for (auto _ : state) {
+        for (const std::string& name : names) {
+            benchmark::DoNotOptimize(FindFormControl(name));
+        }
+    }
+}
+BENCHMARK(BM_FindFormControl58);
+
+// The form's description, as --describe prints it.
+void BM_DescribeForm(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string text = DescribeFormJson();
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_DescribeForm);
+
 // The numbers the 39-line report formats, in its order: rounded values as
 // RoundHalfAway gives them, the brick size, thickness, joint and counts as
 // they are.

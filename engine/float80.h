@@ -70,7 +70,8 @@ class Float80 {
     static Float80 Scaled(std::uint64_t significand, int exp2);
     // A C floating-point text ("-1.5e-4000", "0x1p63", "inf"), rounded once;
     // the decimal point is "." whatever the locale. Text that is no number
-    // reads 0.
+    // reads 0; a NaN ("nan", "-nan(0x123)") keeps its sign and its payload
+    // as the C library's strtold reads them.
     static Float80 FromText(std::string_view text);
 
     friend Float80 operator+(Float80 a, Float80 b);

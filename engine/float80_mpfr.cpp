@@ -4,7 +4,9 @@
 // denormal has, without double rounding. The values live in the x87 encoding
 // and are handed to MPFR through its custom interface, on the stack, with no
 // allocation.
+#include <bit>
 #include <cstdint>  // before mpfr.h: its intmax_t functions
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -152,6 +154,32 @@ Float80 Binary(Float80 a, Float80 b) {
     return z.ToFloat80();
 }
 
+// What the C library's strtold reads as a NaN: "nan", then possibly an
+// n-char sequence in parentheses that strtoull (base 0) reads whole, whose
+// low 62 bits are the payload of the quiet NaN; no payload is the default
+// one. MPFR keeps no payload and no sign for a NaN.
+Float80 NaNFromText(bool negative, const char* p) {
+    std::uint64_t significand = std::uint64_t{3} << 62;
+    if (*p == '(') {
+        const char* seq = p + 1;
+        const char* close = seq;
+        while ((*close >= '0' && *close <= '9') || (*close >= 'a' && *close <= 'z') ||
+               (*close >= 'A' && *close <= 'Z') || *close == '_') {
+            ++close;
+        }
+        if (*close == ')') {
+            const std::string chars(seq, close);
+            char* end = nullptr;
+            const std::uint64_t payload = std::strtoull(chars.c_str(), &end, 0);
+            constexpr std::uint64_t kPayloadBits = (std::uint64_t{1} << 62) - 1;
+            if (end == chars.c_str() + chars.size() && (payload & kPayloadBits) != 0) {
+                significand |= payload & kPayloadBits;
+            }
+        }
+    }
+    return Float80::FromBits(negative ? 0xFFFF : 0x7FFF, significand);
+}
+
 }  // namespace
 
 Float80Scope::Float80Scope() {
@@ -192,7 +220,24 @@ Float80 Float80::Scaled(std::uint64_t significand, int exp2) {
 }
 
 Float80 Float80::FromText(std::string_view text) {
-    const std::string s(text);
+    // The C syntax only: MPFR would also read "@" as an exponent mark and its
+    // "@nan@" and "@inf@", and a "0b" prefix, where strtold stops.
+    std::string s(text.substr(0, text.find('@')));
+    std::size_t at = s.find_first_not_of(" \t\n\v\f\r");
+    if (at == std::string::npos) {
+        return 0;
+    }
+    const bool negative = s[at] == '-';
+    if (s[at] == '-' || s[at] == '+') {
+        ++at;
+    }
+    if (s.compare(at, 2, "0b") == 0 || s.compare(at, 2, "0B") == 0) {
+        s.resize(at + 1);
+    }
+    const auto lower = [&](std::size_t i) { return i < s.size() ? s[i] | 0x20 : 0; };
+    if (lower(at) == 'n' && lower(at + 1) == 'a' && lower(at + 2) == 'n') {
+        return NaNFromText(negative, s.c_str() + at + 3);
+    }
     const Float80Scope scope;
     Value z;
     char* end = nullptr;
@@ -204,8 +249,9 @@ Float80 Float80::FromText(std::string_view text) {
 // Steps through the encodings in order of magnitude: the denormals run on into
 // the normals, and each binade's largest significand into the next binade.
 Float80 NextAfter(Float80 from, Float80 to) {
-    if (IsNaN(from) || IsNaN(to)) {
-        return Float80::QuietNaN();
+    Float80 nan;
+    if (PassNaN(from, to, nan)) {
+        return nan;  // as the x87's from + to
     }
     if (from == to) {
         return to;
@@ -237,6 +283,14 @@ Float80 NextAfter(Float80 from, Float80 to) {
 }
 
 double Float80::ToDouble() const {
+    if (IsNaN(*this)) {
+        // As the x87 stores one: the sign, quieted, and the payload's top
+        // 51 bits (MPFR's own NaN would be the processor's default one).
+        const std::uint64_t sign = static_cast<std::uint64_t>(se_ >> 15) << 63;
+        const std::uint64_t fraction = (sig_ >> 11) & ((std::uint64_t{1} << 52) - 1);
+        return std::bit_cast<double>(sign | std::uint64_t{0x7FF} << 52 | std::uint64_t{1} << 51 |
+                                     fraction);
+    }
     const Float80Scope scope;
     Value x(*this);
     return mpfr_get_d(x.get(), MPFR_RNDN);

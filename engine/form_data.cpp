@@ -1,8 +1,11 @@
 #include "engine/form_data.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <type_traits>
+
+#include "engine/arith.h"
 
 namespace brickcalc {
 namespace {
@@ -76,49 +79,60 @@ std::span<const TPresetText> PresetOf(const Preset (&presets)[N], int item) {
     return presets[static_cast<std::size_t>(item) - 1];
 }
 
-#define BRICKCALC_EDIT_ROW(control, built, how, field) \
-    TInputControl{.id = control,                       \
-                  .name = #control,                    \
-                  .kind = TInputKind::Edit,            \
-                  .reading = TReading::how,            \
-                  .text = &TControlValues::control,    \
-                  .builtText = built,                  \
+#define BRICKCALC_EDIT_ROW(control, keyName, caption, subject, unit, hint, built, how, field) \
+    TInputControl{.id = control,                                                              \
+                  .name = #control,                                                           \
+                  .key = #keyName,                                                            \
+                  .texts = &ControlTexts(control),                                            \
+                  .kind = TInputKind::Edit,                                                   \
+                  .reading = TReading::how,                                                   \
+                  .text = &TControlValues::control,                                           \
+                  .builtText = built,                                                         \
                   .number = &TBrickInput::field},
-#define BRICKCALC_COUNT_ROW(control, field)         \
-    TInputControl{.id = control,                    \
-                  .name = #control,                 \
-                  .kind = TInputKind::Count,        \
-                  .reading = TReading::Count,       \
-                  .text = &TControlValues::control, \
-                  .builtText = "0",                 \
+#define BRICKCALC_COUNT_ROW(control, keyName, caption, subject, unit, hint, field) \
+    TInputControl{.id = control,                                                   \
+                  .name = #control,                                                \
+                  .key = #keyName,                                                 \
+                  .texts = &ControlTexts(control),                                 \
+                  .kind = TInputKind::Count,                                       \
+                  .reading = TReading::Count,                                      \
+                  .text = &TControlValues::control,                                \
+                  .builtText = "0",                                                \
                   .whole = &TBrickInput::field},
-#define BRICKCALC_TICK_ROW(control, field)          \
-    TInputControl{.id = control,                    \
-                  .name = #control,                 \
-                  .kind = TInputKind::Tick,         \
-                  .reading = TReading::Tick,        \
-                  .tick = &TControlValues::control, \
+#define BRICKCALC_TICK_ROW(control, keyName, caption, subject, unit, hint, field) \
+    TInputControl{.id = control,                                                  \
+                  .name = #control,                                               \
+                  .key = #keyName,                                                \
+                  .texts = &ControlTexts(control),                                \
+                  .kind = TInputKind::Tick,                                       \
+                  .reading = TReading::Tick,                                      \
+                  .tick = &TControlValues::control,                               \
                   .flag = &TBrickInput::field},
 // A list reads either a decimal from its item text or a whole number from its
 // index; the field pointer of the other type stays null.
-#define BRICKCALC_LIST_ROW(control, itemTexts, built, how, field) \
-    TInputControl{.id = control,                                  \
-                  .name = #control,                               \
-                  .kind = TInputKind::List,                       \
-                  .reading = TReading::how,                       \
-                  .item = &TControlValues::control,               \
-                  .builtItem = built,                             \
-                  .items = &itemTexts,                            \
-                  .number = FieldOf<double>(&TBrickInput::field), \
+#define BRICKCALC_LIST_ROW(control, keyName, caption, subject, unit, hint, itemTexts, built, how, \
+                           field)                                                                 \
+    TInputControl{.id = control,                                                                  \
+                  .name = #control,                                                               \
+                  .key = #keyName,                                                                \
+                  .texts = &ControlTexts(control),                                                \
+                  .kind = TInputKind::List,                                                       \
+                  .reading = TReading::how,                                                       \
+                  .item = &TControlValues::control,                                               \
+                  .builtItem = built,                                                             \
+                  .items = &itemTexts,                                                            \
+                  .number = FieldOf<double>(&TBrickInput::field),                                 \
                   .whole = FieldOf<std::int32_t>(&TBrickInput::field)},
-#define BRICKCALC_PICK_ROW(control, itemTexts, built) \
-    TInputControl{.id = control,                      \
-                  .name = #control,                   \
-                  .kind = TInputKind::List,           \
-                  .reading = TReading::None,          \
-                  .item = &TControlValues::control,   \
-                  .builtItem = built,                 \
-                  .items = &itemTexts,                \
+#define BRICKCALC_PICK_ROW(control, keyName, caption, subject, unit, hint, itemTexts, built) \
+    TInputControl{.id = control,                                                             \
+                  .name = #control,                                                          \
+                  .key = #keyName,                                                           \
+                  .texts = &ControlTexts(control),                                           \
+                  .kind = TInputKind::List,                                                  \
+                  .reading = TReading::None,                                                 \
+                  .item = &TControlValues::control,                                          \
+                  .builtItem = built,                                                        \
+                  .items = &itemTexts,                                                       \
                   .fillsEdits = true},
 
 template <typename Field, typename Given>
@@ -133,6 +147,35 @@ constexpr Field TBrickInput::*FieldOf(Given TBrickInput::*field) {
 const TInputControl kControls[] = {BRICKCALC_FORM_CONTROLS(BRICKCALC_EDIT_ROW, BRICKCALC_COUNT_ROW,
                                                            BRICKCALC_TICK_ROW, BRICKCALC_LIST_ROW,
                                                            BRICKCALC_PICK_ROW)};
+
+// Every key and every objectName, sorted, for the tool's look-up of the names
+// a caller gives: a batch line may name all the controls, and a linear search
+// of 29 names each was a measurable part of answering it.
+struct TNamedControl {
+    std::string_view name;
+    TControlId id;
+};
+#define BRICKCALC_NAMED(control, key, ...) \
+    TNamedControl{#control, control}, TNamedControl{#key, control},
+constexpr std::array<TNamedControl, 2 * kInputControlCount> SortedNames() {
+    std::array<TNamedControl, 2 * kInputControlCount> names = {BRICKCALC_FORM_CONTROLS(
+        BRICKCALC_NAMED, BRICKCALC_NAMED, BRICKCALC_NAMED, BRICKCALC_NAMED, BRICKCALC_NAMED)};
+    std::sort(names.begin(), names.end(),
+              [](const TNamedControl& a, const TNamedControl& b) { return a.name < b.name; });
+    return names;
+}
+#undef BRICKCALC_NAMED
+constexpr std::array<TNamedControl, 2 * kInputControlCount> kNameIndex = SortedNames();
+
+constexpr bool NamesAreUnique() {
+    for (std::size_t i = 1; i < kNameIndex.size(); ++i) {
+        if (kNameIndex[i - 1].name == kNameIndex[i].name) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(NamesAreUnique(), "a key or objectName names two controls");
 
 #undef BRICKCALC_EDIT_ROW
 #undef BRICKCALC_COUNT_ROW
@@ -161,6 +204,19 @@ std::span<const std::string_view> DoorItems() {
     return kDoorItems;
 }
 
+std::string ScreenReaderName(const TControlTexts& texts) {
+    std::string name(texts.caption);
+    if (!texts.subject.empty()) {
+        name += ' ';
+        name += texts.subject;
+    }
+    if (!texts.unit.empty()) {
+        name += ", ";
+        name += texts.unit;
+    }
+    return name;
+}
+
 std::span<const TInputControl> FormControls() {
     return kControls;
 }
@@ -170,12 +226,13 @@ const TInputControl& FormControl(TControlId id) {
 }
 
 const TInputControl* FindFormControl(std::string_view name) {
-    for (const TInputControl& control : kControls) {
-        if (control.name == name) {
-            return &control;
-        }
+    const auto at = std::lower_bound(
+        kNameIndex.begin(), kNameIndex.end(), name,
+        [](const TNamedControl& entry, std::string_view n) { return entry.name < n; });
+    if (at == kNameIndex.end() || at->name != name) {
+        return nullptr;
     }
-    return nullptr;
+    return &kControls[static_cast<std::size_t>(at->id)];
 }
 
 std::span<const TPresetText> PresetTexts(TControlId list, int item) {
@@ -220,6 +277,57 @@ TControlValues FirstDisplayValues() {
     TControlValues c = BuiltValues();
     ApplyPreset(ComboBox_Brick, c.ComboBox_Brick, c);
     return c;
+}
+
+namespace {
+
+std::string_view ItemText(std::span<const std::string_view> items, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) {
+        return {};
+    }
+    return items[static_cast<std::size_t>(index)];
+}
+
+// Millimetres to metres: a multiplication by the double nearest 0.001, held in
+// extended and stored, as the formulas store their results.
+double Millimetres(std::string_view text) {
+    return Store(Extended(ParseNumber(text)) * 0.001);
+}
+
+}  // namespace
+
+TBrickInput ReadBrickInput(const TControlValues& c) {
+    const Float80Scope scope;
+    TBrickInput in;
+    for (const TInputControl& control : FormControls()) {
+        const auto text = [&]() -> std::string_view {
+            return control.kind == TInputKind::List ? ItemText(control.items(), c.*control.item)
+                                                    : std::string_view(c.*control.text);
+        };
+        switch (control.reading) {
+            case TReading::None:
+                break;
+            case TReading::Number:
+                in.*control.number = ParseNumber(text());
+                break;
+            case TReading::Millimetres:
+                in.*control.number = Millimetres(text());
+                break;
+            case TReading::Count:
+                in.*control.whole = ReadSpinText(c.*control.text).Value;
+                break;
+            case TReading::Tick:
+                in.*control.flag = c.*control.tick;
+                break;
+            case TReading::ItemPlusOne:
+                // Formed in 64 bits: no index the window can hold overflows here,
+                // but a caller's int may be any int (the last one wraps to the
+                // int32 minimum).
+                in.*control.whole = static_cast<std::int32_t>(std::int64_t{c.*control.item} + 1);
+                break;
+        }
+    }
+    return in;
 }
 
 }  // namespace brickcalc

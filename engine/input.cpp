@@ -8,7 +8,6 @@
 #include <span>
 
 #include "engine/arith.h"
-#include "engine/form_data.h"
 
 namespace brickcalc {
 namespace {
@@ -204,57 +203,6 @@ TSpinReading ReadSpinText(std::string_view text) {
         return not_a_number;
     }
     return {static_cast<std::int32_t>(value), true};
-}
-
-namespace {
-
-std::string_view ItemText(std::span<const std::string_view> items, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) {
-        return {};
-    }
-    return items[static_cast<std::size_t>(index)];
-}
-
-// Millimetres to metres: a multiplication by the double nearest 0.001, held in
-// extended and stored, as the formulas store their results.
-double Millimetres(std::string_view text) {
-    return Store(Extended(ParseNumber(text)) * 0.001);
-}
-
-}  // namespace
-
-TBrickInput ReadBrickInput(const TControlValues& c) {
-    const Float80Scope scope;
-    TBrickInput in;
-    for (const TInputControl& control : FormControls()) {
-        const auto text = [&]() -> std::string_view {
-            return control.kind == TInputKind::List ? ItemText(control.items(), c.*control.item)
-                                                    : std::string_view(c.*control.text);
-        };
-        switch (control.reading) {
-            case TReading::None:
-                break;
-            case TReading::Number:
-                in.*control.number = ParseNumber(text());
-                break;
-            case TReading::Millimetres:
-                in.*control.number = Millimetres(text());
-                break;
-            case TReading::Count:
-                in.*control.whole = ReadSpinText(c.*control.text).Value;
-                break;
-            case TReading::Tick:
-                in.*control.flag = c.*control.tick;
-                break;
-            case TReading::ItemPlusOne:
-                // Formed in 64 bits: no index the window can hold overflows here,
-                // but a caller's int may be any int (the last one wraps to the
-                // int32 minimum).
-                in.*control.whole = static_cast<std::int32_t>(std::int64_t{c.*control.item} + 1);
-                break;
-        }
-    }
-    return in;
 }
 
 }  // namespace brickcalc

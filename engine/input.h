@@ -2,8 +2,9 @@
 //
 // The window (and the report tool, which stands in for it) hands over what its
 // controls hold as a `TControlValues` (form_data.h): the edit and count-box
-// texts as typed, list item indexes and ticks. `ReadBrickInput` turns that
-// into a `TBrickInput` in the units the formulas use. Texts become numbers
+// texts as typed, list item indexes and ticks. `ReadBrickInput` (beside the
+// control table, form_data.h) turns that into a `TBrickInput` in the units the
+// formulas use. Texts become numbers
 // through `ParseNumber`, counts through `ReadSpinText`; nothing is validated,
 // so text that is not a number reads 0 and the calculation goes ahead with it.
 #pragma once

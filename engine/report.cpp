@@ -213,9 +213,11 @@ void AddRow(const TReportRow& row, const TBrickInput& in, const TBrickEstimate& 
     line += row.unit;
     const std::string_view text = line;
     for (std::size_t i = 0; i < row.count; ++i) {
-        // A number ends where the next one's "х" or the unit begins.
+        // A number ends where the next one's separator or the unit begins.
         const std::size_t stop =
-            i + 1 < row.count ? starts[i + 1] - std::string_view("х").size() : end;
+            i + 1 < row.count ? starts[i + 1] - kReportNumberSeparator.size() : end;
+        quantities[i].row = &row;
+        quantities[i].index = i;
         quantities[i].key = row.numbers[i].key;
         quantities[i].label = row.label.substr(0, row.label.size() - 2);
         quantities[i].number = text.substr(starts[i], stop - starts[i]);
@@ -228,7 +230,8 @@ void AddRow(const TReportRow& row, const TBrickInput& in, const TBrickEstimate& 
 
 void TReportRecord::AddValues(std::string_view line, std::span<const TReportQuantity> numbers) {
     for (const TReportQuantity& q : numbers) {
-        values.push_back({q.key, q.label, std::string(q.number), q.unit, q.finite, lines.size()});
+        values.push_back({q.row, q.index, q.key, q.label, std::string(q.number), q.unit, q.finite,
+                          lines.size()});
     }
     lines.emplace_back(line);
 }

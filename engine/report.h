@@ -31,10 +31,17 @@
 
 namespace brickcalc {
 
-// One number that a report line shows. The key, label and unit are the report
-// table's own literals (they live as long as the program); the number is the
-// text of the line, a view into the line being added.
+struct TReportRow;
+
+// One number that a report line shows, with the row of the report's table
+// that made the line: the line is that row's label, its numbers with
+// kReportNumberSeparator between them, and its unit, nothing else. The key,
+// label and unit are the row's own literals (they live as long as the
+// program); the number is the text of the line, a view into the line being
+// added.
 struct TReportQuantity {
+    const TReportRow* row = nullptr;
+    std::size_t index = 0;    // which of the row's numbers
     std::string_view key;     // English snake_case, one per quantity of the report
     std::string_view label;   // the line's label without its ": "
     std::string_view number;  // as `FormatNumber` wrote it
@@ -66,6 +73,8 @@ class TReportLines final : public TReportSink {
 
 // One quantity as kept by `TReportRecord`.
 struct TReportValue {
+    const TReportRow* row = nullptr;  // as in `TReportQuantity`
+    std::size_t index = 0;
     std::string_view key;  // static, as in `TReportQuantity`
     std::string_view label;
     std::string number;

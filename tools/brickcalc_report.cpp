@@ -6,14 +6,16 @@
 //
 // With --json the same estimate goes out as one JSON object, and with
 // --json-lines standard input holds one object of control values per line,
-// each answered with such an object (report_json.h).
+// each answered with such an object (report_json.h). --describe prints the
+// form itself as one JSON object.
 //
 // An arithmetic error ends the calculation as in the window: the lines the
 // pane then holds are printed, the error box's text goes to standard error
 // (in the JSON forms, into the object) and the exit code is 1. Bad arguments
-// are reported before anything is computed (exit code 2). Nothing here
-// formats a number: every digit comes from the engine, which is the window's
-// own report path.
+// are reported before anything is computed (exit code 2). In the JSON forms
+// SIGTERM, SIGINT and SIGHUP end the tool at a line boundary of its output,
+// by the same signal (answer_output.h). Nothing here formats a number: every
+// digit comes from the engine, which is the window's own report path.
 
 #include <unistd.h>
 
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "engine/estimate.h"
+#include "tools/answer_output.h"
 #include "tools/report_arguments.h"
 #include "tools/report_json.h"
 
@@ -43,10 +46,6 @@ bool WriteLines(const std::vector<std::string>& lines) {
         }
     }
     return std::fflush(stdout) == 0;
-}
-
-bool Write(std::string_view text) {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }
 
 int CannotWrite() {
@@ -78,6 +77,20 @@ int TextReport(const brickcalc::TReportArguments& parsed) {
     return status;
 }
 
+// The data forms write through TAnswerOutput, which a stop signal lets end
+// only at a line boundary.
+int WriteAnswers(brickcalc::TAnswerOutput& output, std::string_view answers) {
+    switch (output.Write(answers)) {
+        case brickcalc::TAnswerOutput::TResult::Written:
+            return 0;
+        case brickcalc::TAnswerOutput::TResult::Stopped:
+            brickcalc::EndByStopSignal();
+        case brickcalc::TAnswerOutput::TResult::Failed:
+            break;
+    }
+    return CannotWrite();
+}
+
 int JsonReport(const brickcalc::TReportArguments& parsed) {
     std::string out;
     int status = 0;
@@ -90,25 +103,24 @@ int JsonReport(const brickcalc::TReportArguments& parsed) {
         brickcalc::AppendResultJson(out, result);
         status = result.error.empty() ? 0 : kExitArithmetic;
     }
-    if (!Write(out) || std::fflush(stdout) != 0) {
-        return CannotWrite();
-    }
-    return status;
+    brickcalc::TAnswerOutput output;
+    const int written = WriteAnswers(output, out);
+    return written != 0 ? written : status;
 }
 
-// Answers are written as they are made and flushed before every read that
-// may wait, so that a program that writes one line and waits for its answer
-// gets it.
+// Answers are written, unbuffered, as each piece of input is answered, so
+// that a program that writes one line and waits for its answer gets it.
 int JsonLines(const brickcalc::TReportArguments& parsed) {
     if (!parsed.error.empty()) {
         return JsonReport(parsed);
     }
     brickcalc::TJsonLineBatch batch;
+    brickcalc::TAnswerOutput output;
     std::string out;
     std::vector<char> buffer(64 * 1024);
     for (;;) {
-        if (std::fflush(stdout) != 0) {
-            return CannotWrite();
+        if (!brickcalc::TAnswerOutput::WaitForInput()) {
+            brickcalc::EndByStopSignal();
         }
         const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) {
@@ -124,11 +136,11 @@ int JsonLines(const brickcalc::TReportArguments& parsed) {
         } else {
             batch.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), out);
         }
-        if (!Write(out)) {
-            return CannotWrite();
+        if (const int written = WriteAnswers(output, out); written != 0) {
+            return written;
         }
         if (n == 0) {
-            return std::fflush(stdout) == 0 ? batch.Status() : CannotWrite();
+            return batch.Status();
         }
     }
 }
@@ -147,15 +159,24 @@ int main(int argc, char** argv) {
         const bool written = std::fputs(usage.c_str(), stdout) >= 0;
         return written && std::fflush(stdout) == 0 ? 0 : kExitOutputFailed;
     }
+    if (parsed.describe) {
+        // One line, as the data forms write theirs.
+        std::signal(SIGPIPE, SIG_IGN);
+        brickcalc::CatchStopSignals();
+        brickcalc::TAnswerOutput output;
+        return WriteAnswers(output, brickcalc::DescribeFormJson() + '\n');
+    }
     switch (parsed.mode) {
         case brickcalc::TReportMode::Text:
             return TextReport(parsed);
         case brickcalc::TReportMode::Json:
             // A reader that goes away is a write error (exit 3), not a signal.
             std::signal(SIGPIPE, SIG_IGN);
+            brickcalc::CatchStopSignals();
             return JsonReport(parsed);
         case brickcalc::TReportMode::JsonLines:
             std::signal(SIGPIPE, SIG_IGN);
+            brickcalc::CatchStopSignals();
             return JsonLines(parsed);
     }
     return kExitBadArguments;

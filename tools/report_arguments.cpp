@@ -60,14 +60,25 @@ std::string ParseArgument(std::string_view arg, TReportAssignment& a) {
             a.tick = value == "1";
             break;
         case TInputKind::List: {
-            const std::optional<int> index = ParseInteger(value);
+            // An integer is an index, as it always was; "1" names item 1 even
+            // where another item reads "1".
+            std::optional<int> index = ParseInteger(value);
             if (!index) {
-                return "argument " + quoted + ": the item index of " + name + " is not an integer";
+                index = FindItem(*a.control, value);
+            }
+            if (!index) {
+                return "argument " + quoted + ": " + name + " has no item \"" + std::string(value) +
+                       "\" (" + ItemsAre(*a.control) + ", or their texts)";
             }
             const int count = static_cast<int>(a.control->items().size());
             if (*index < 0 || *index >= count) {
-                return "argument " + quoted + ": " + name +
-                       " has no such item (its items are 0 to " + std::to_string(count - 1) + ")";
+                std::string why = "argument " + quoted + ": " + name + " has no such item (" +
+                                  ItemsAre(*a.control) + ")";
+                if (const std::optional<int> item = FindItem(*a.control, value)) {
+                    why += "; \"" + std::string(value) + "\" is the text of item " +
+                           std::to_string(*item) + ", but an integer is an index";
+                }
+                return why;
             }
             a.item = *index;
             break;
@@ -117,22 +128,51 @@ void ListControls(std::string& out, bool (*listed)(const TInputControl&)) {
         if (!listed(c)) {
             continue;
         }
-        out += "  ";
-        out += c.name;
-        if (c.kind == TInputKind::List) {
-            out += " (0 to " + std::to_string(c.items().size() - 1) + ")";
-        }
+        out += "    ";
+        Pad(out, c.key, 24);
+        Pad(out, c.name, 28);
+        out += ScreenReaderName(*c.texts);
         out += '\n';
+        if (c.kind != TInputKind::List) {
+            continue;
+        }
+        const auto items = c.items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            out += "        ";
+            Pad(out, std::to_string(i), 4);
+            out += items[i];
+            out += '\n';
+        }
     }
 }
 
 }  // namespace
+
+std::optional<int> FindItem(const TInputControl& list, std::string_view text) {
+    const auto items = list.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == text) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ItemsAre(const TInputControl& list) {
+    return "its items are 0 to " + std::to_string(list.items().size() - 1);
+}
 
 TReportArguments ParseReportArguments(std::span<const std::string_view> args) {
     TReportArguments parsed;
     for (std::string_view arg : args) {
         if (arg == "--help") {
             parsed.help = true;
+            return parsed;
+        }
+    }
+    for (std::string_view arg : args) {
+        if (arg == "--describe") {
+            parsed.describe = true;
             return parsed;
         }
     }
@@ -194,22 +234,35 @@ std::string ReportUsage() {
         "Usage: brickcalc-report [NAME=TEXT]...\n"
         "       brickcalc-report --json [NAME=TEXT]...\n"
         "       brickcalc-report --json-lines\n"
+        "       brickcalc-report --describe\n"
         "\n"
         "Prints the lines that the result pane holds after one click on the\n"
         "calculate button, the controls holding the values given and, for every\n"
         "control not named, the value it has when the window is first shown.\n"
         "\n"
-        "Edits and count boxes (TEXT as typed; counts read as the spin boxes read):\n";
+        "A control is named by its key or by its name in the window (which older\n"
+        "callers use); both are listed below, with the control's caption and\n"
+        "unit as the window shows them. A control named twice takes the last\n"
+        "value given.\n"
+        "\n"
+        "Edits and count boxes (TEXT as typed; counts read as the spin boxes read):\n"
+        "    key                     window name                 caption, unit\n";
     ListControls(u, [](const TInputControl& c) {
         return c.kind == TInputKind::Edit || c.kind == TInputKind::Count;
     });
     u += "Check boxes (0 or 1):\n";
     ListControls(u, [](const TInputControl& c) { return c.kind == TInputKind::Tick; });
-    u += "Lists (item index):\n";
+    u += "Lists (an item index, or an item's exact text; a TEXT that is an integer\n"
+         "is an index), each followed by its items:\n";
     ListControls(u, [](const TInputControl& c) { return c.kind == TInputKind::List; });
     u += "\n"
          "A brick, window or door list item fills its dimension edits as picking\n"
          "it does, before any edit given is applied, whatever the order.\n"
+         "\n"
+         "--describe prints the form itself as one JSON object on one line: every\n"
+         "control in the window's Tab order with its key, window name, kind,\n"
+         "caption, unit, hint, first-display value and, for a list, its items and\n"
+         "the edit texts each item writes; the groups, buttons and pictures.\n"
          "\n"
          "--json prints the same estimate as one JSON object on one line:\n"
          "  {\"lines\":[...],\"quantities\":[{\"key\":...,\"label\":...,\"value\":...,\n"
@@ -222,16 +275,17 @@ std::string ReportUsage() {
          "{\"argument_error\":\"...\"}.\n"
          "\n"
          "--json-lines reads standard input, one JSON object per line, each\n"
-         "naming controls: edits and count boxes take JSON strings, check boxes\n"
-         "true, false, 0 or 1, lists an item index; every control not named\n"
-         "holds its first-display value. For each line it writes the object of\n"
-         "--json with \"line\", the input line's number, first. A line that is\n"
-         "not a JSON object, names an unknown control or gives a value of the\n"
-         "wrong type gets {\"line\":N,\"argument_error\":\"...\"} and the next\n"
-         "line is read. Blank lines are skipped; a line may hold at most " +
+         "naming controls by key or window name: edits and count boxes take JSON\n"
+         "strings, check boxes true, false, 0 or 1, lists an item index or an\n"
+         "item's text (a JSON string); every control not named holds its\n"
+         "first-display value. For each line it writes the object of --json with\n"
+         "\"line\", the input line's number, first. A line that is not a JSON\n"
+         "object, holds a NUL byte, names an unknown control, names a control\n"
+         "twice (by either name) or gives a value of the wrong type gets\n"
+         "{\"line\":N,\"argument_error\":\"...\"} and the next line is read. Blank\n"
+         "lines are skipped; a line may hold at most " +
          std::to_string(kJsonLineLimit) +
-         "\n"
-         "bytes.\n"
+         " bytes.\n"
          "\n"
          "Keys of \"quantities\" (unit, label):\n";
     ListQuantities(u);
@@ -245,7 +299,10 @@ std::string ReportUsage() {
          "got a complete report, else the highest of 1 (an arithmetic error\n"
          "ended an estimate) and 2 (a line could not be read); 3 when the\n"
          "output cannot be written or the input read, which ends the batch with\n"
-         "a message on standard error, the only thing ever written there.\n";
+         "a message on standard error, the only thing ever written there.\n"
+         "In both JSON forms SIGTERM, SIGINT and SIGHUP end the output at a\n"
+         "line boundary, and the tool then ends by that signal (status 143, 130\n"
+         "or 129 in a shell); a second such signal ends it at once.\n";
     return u;
 }
 

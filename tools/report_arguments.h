@@ -1,16 +1,19 @@
 // The report tool's command line: NAME=TEXT for the form's input controls,
-// and the form of the output.
+// and the form of the output (or the form itself, --describe).
 //
 //   argv ([--json | --json-lines] NAME=TEXT...) --ParseReportArguments--> TReportArguments
 //       --ControlsFor--> TControlValues: the first display's values, then the
 //       ticks and list items named (a brick, window or door item also writes
 //       its preset, as picking it does), then the edit and count texts as typed
 //
-// Every name, kind and list length comes from the form's control table
-// (engine/form_data.h), so a control added there is an argument here.
+// A control is named by its key (building_length) or by its objectName
+// (Edit_b), which older callers use; a list takes an item index or the exact
+// text of an item. Every name, kind and item comes from the form's control
+// table (engine/form_data.h), so a control added there is an argument here.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,7 +35,8 @@ struct TReportAssignment {
 enum class TReportMode { Text, Json, JsonLines };
 
 struct TReportArguments {
-    bool help = false;  // "--help" was given: nothing else counts
+    bool help = false;      // "--help" was given: nothing else counts
+    bool describe = false;  // "--describe" was given (and no "--help"): nothing else counts
     TReportMode mode = TReportMode::Text;
     std::vector<TReportAssignment> assignments;
     std::string error;  // the first bad argument, in words; empty when all are good
@@ -43,6 +47,12 @@ struct TReportArguments {
 inline constexpr std::size_t kJsonLineLimit = 65536;
 
 TReportArguments ParseReportArguments(std::span<const std::string_view> args);
+
+// The index of the item of `list` whose text is exactly `text`; none if no
+// item has it.
+std::optional<int> FindItem(const TInputControl& list, std::string_view text);
+// "its items are 0 to N", for the messages about a list.
+std::string ItemsAre(const TInputControl& list);
 
 // The controls as the arguments leave them; an edit given explicitly wins over
 // any preset, whatever the order.

@@ -1,11 +1,13 @@
 #include "tools/report_json.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <nlohmann/json.hpp>
 #include <span>
-#include <unordered_map>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/estimate.h"
 
@@ -27,46 +29,47 @@ std::string Escaped(std::string_view text) {
     return quoted.substr(1, quoted.size() - 2);
 }
 
-// What the report's table lets be escaped once, per key: the fixed parts of
-// the quantity's object (everything before its value and after it), and the
-// fixed parts of its row's line. JSON escaping works character by character,
-// so the string of a line is the escaped label, the numbers (which need no
-// escaping: only digits, ".", "-" and "E"), the escaped separators and the
-// escaped unit, one after the other.
-struct TQuantityText {
-    std::string head;  // {"key":...,"label":...,"value":
-    std::string tail;  // ,"unit":...}
-    const TReportRow* row = nullptr;
-    std::string label;      // the line's label, escaped, without quotes
-    std::string separator;  // between two numbers
-    std::string unit;       // after the last one
+// What the report's table lets be escaped once, per row: the fixed parts of
+// each of its quantities' objects (everything before the value and after
+// it), and the fixed parts of its line. JSON escaping works character by
+// character, so the string of a line is the escaped label, the numbers (which
+// need no escaping: only digits, ".", "-" and "E"), the escaped separators
+// and the escaped unit, one after the other.
+struct TRowText {
+    // {"key":...,"label":...,"value":  for each number of the row
+    std::array<std::string, std::tuple_size_v<decltype(TReportRow::numbers)>> heads;
+    std::string tail;   // ,"unit":...}
+    std::string label;  // the line's label, escaped, without quotes
+    std::string unit;   // after the last number
 };
 
-const TQuantityText* FindQuantityText(std::string_view key) {
-    static const auto texts = [] {
-        std::unordered_map<std::string_view, TQuantityText> map;
-        for (const TReportRow& row : ReportRows()) {
-            for (std::size_t i = 0; i < row.count; ++i) {
-                TQuantityText t;
-                t.head = "{\"key\":";
-                AppendString(t.head, row.numbers[i].key);
-                t.head += ",\"label\":";
-                AppendString(t.head, row.label.substr(0, row.label.size() - 2));
-                t.head += ",\"value\":";
-                t.tail = ",\"unit\":";
-                AppendString(t.tail, row.unit.empty() ? row.unit : row.unit.substr(1));
-                t.tail += '}';
-                t.row = &row;
-                t.label = Escaped(row.label);
-                t.separator = Escaped(kReportNumberSeparator);
-                t.unit = Escaped(row.unit);
-                map.emplace(row.numbers[i].key, std::move(t));
+// The texts of the row a quantity came from, found by its place in the table.
+const TRowText& RowText(const TReportRow& row) {
+    static const std::vector<TRowText> texts = [] {
+        std::vector<TRowText> all;
+        for (const TReportRow& r : ReportRows()) {
+            TRowText& t = all.emplace_back();
+            for (std::size_t i = 0; i < r.count; ++i) {
+                t.heads[i] = "{\"key\":";
+                AppendString(t.heads[i], r.numbers[i].key);
+                t.heads[i] += ",\"label\":";
+                AppendString(t.heads[i], r.label.substr(0, r.label.size() - 2));
+                t.heads[i] += ",\"value\":";
             }
+            t.tail = ",\"unit\":";
+            AppendString(t.tail, r.unit.empty() ? r.unit : r.unit.substr(1));
+            t.tail += '}';
+            t.label = Escaped(r.label);
+            t.unit = Escaped(r.unit);
         }
-        return map;
+        return all;
     }();
-    const auto found = texts.find(key);
-    return found == texts.end() ? nullptr : &found->second;
+    return texts[static_cast<std::size_t>(&row - ReportRows().data())];
+}
+
+const std::string& EscapedSeparator() {
+    static const std::string separator = Escaped(kReportNumberSeparator);
+    return separator;
 }
 
 // FormatNumber's finite texts are JSON numbers as they stand ("-1234.5",
@@ -89,62 +92,24 @@ void AppendValue(std::string& out, const TReportValue& v) {
     }
 }
 
-// A quantity that is not in the report's table, written from its own texts.
-void AppendQuantity(std::string& out, const TReportValue& v) {
-    out += "{\"key\":";
-    AppendString(out, v.key);
-    out += ",\"label\":";
-    AppendString(out, v.label);
-    out += ",\"value\":";
-    AppendValue(out, v);
-    out += ",\"unit\":";
-    AppendString(out, v.unit);
-    out += '}';
-}
-
-// Whether `line` is its row's label, the numbers with the separator between
-// them, and the unit: then its string is made of the escaped parts.
-bool IsComposedLine(std::string_view line, const TReportRow& row,
-                    std::span<const TReportValue> numbers) {
-    if (numbers.size() != row.count || !line.starts_with(row.label) || !line.ends_with(row.unit)) {
-        return false;
-    }
-    std::size_t at = row.label.size();
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0) {
-            if (line.substr(at, kReportNumberSeparator.size()) != kReportNumberSeparator) {
-                return false;
-            }
-            at += kReportNumberSeparator.size();
-        }
-        if (line.substr(at, numbers[i].number.size()) != numbers[i].number) {
-            return false;
-        }
-        at += numbers[i].number.size();
-    }
-    return at + row.unit.size() == line.size();
-}
-
+// A line that shows numbers is written from its row's escaped parts, as the
+// engine made it from them; a line without numbers (in a report, a blank one)
+// is escaped as it stands.
 void AppendLine(std::string& out, std::string_view line, std::span<const TReportValue> numbers) {
-    if (line.empty()) {
-        static const std::string blank = [] {
-            std::string s;
-            AppendString(s, {});
-            return s;
-        }();
-        out += blank;  // most lines without numbers are blank
+    if (numbers.empty()) {
+        if (line.empty()) {
+            out += "\"\"";
+        } else {
+            AppendString(out, line);
+        }
         return;
     }
-    const TQuantityText* text = numbers.empty() ? nullptr : FindQuantityText(numbers[0].key);
-    if (text == nullptr || !IsComposedLine(line, *text->row, numbers)) {
-        AppendString(out, line);
-        return;
-    }
+    const TRowText& text = RowText(*numbers[0].row);
     out += '"';
-    out += text->label;
+    out += text.label;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (i > 0) {
-            out += text->separator;
+            out += EscapedSeparator();
         }
         if (IsNumberText(numbers[i])) {
             out += numbers[i].number;
@@ -152,7 +117,7 @@ void AppendLine(std::string& out, std::string_view line, std::span<const TReport
             out += Escaped(numbers[i].number);
         }
     }
-    out += text->unit;
+    out += text.unit;
     out += '"';
 }
 
@@ -223,6 +188,17 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
         if (!AtValue()) {
             return NotAnObject();
         }
+        if (control_->kind == TInputKind::List) {
+            const std::optional<int> item = FindItem(*control_, value);
+            if (!item) {
+                return Fail(std::string(Named()) + " has no item \"" + value + "\" (" +
+                            ItemsAre(*control_) + ", or their texts)");
+            }
+            TReportAssignment a;
+            a.control = control_;
+            a.item = *item;
+            return Assign(std::move(a));
+        }
         if (control_->kind != TInputKind::Edit && control_->kind != TInputKind::Count) {
             return WrongType("a string");
         }
@@ -241,11 +217,19 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
         if (control_ == nullptr) {
             return Fail("unknown control \"" + name + "\"");
         }
+        byKey_ = name == control_->key;
         const auto index = static_cast<std::size_t>(control_->id);
-        if (named_.test(index)) {
-            return Fail("control \"" + name + "\" is named twice");
+        if (named_.test(index) || namedByKey_.test(index)) {
+            if (named_.test(index) && namedByKey_.test(index) == byKey_) {
+                return Fail("control \"" + name + "\" is named twice");
+            }
+            // Once by its key and once by its window name: which value was meant?
+            return Fail("control \"" + name + "\" is named twice, as \"" +
+                        std::string(control_->key) + "\" and as \"" + std::string(control_->name) +
+                        "\"");
         }
         named_.set(index);
+        namedByKey_.set(index, byKey_);
         return true;
     }
     bool end_object() override {
@@ -286,15 +270,16 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
                 wanted = "a tick (true, false, 0 or 1)";
                 break;
             case TInputKind::List:
-                wanted = "an item index (an integer)";
+                wanted = "an item index (an integer) or an item's text";
                 break;
         }
-        return Fail(std::string(control_->name) + " takes " + wanted + ", not " + given);
+        return Fail(std::string(Named()) + " takes " + wanted + ", not " + given);
     }
     bool NoSuchItem() {
-        return Fail(std::string(control_->name) + " has no such item (its items are 0 to " +
-                    std::to_string(control_->items().size() - 1) + ")");
+        return Fail(std::string(Named()) + " has no such item (" + ItemsAre(*control_) + ")");
     }
+    // The control as the line named it.
+    std::string_view Named() const { return byKey_ ? control_->key : control_->name; }
     bool Tick(bool value) {
         TReportAssignment a;
         a.control = control_;
@@ -309,7 +294,9 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
 
     int depth_ = 0;
     const TInputControl* control_ = nullptr;  // named by the key just read
+    bool byKey_ = false;                      // and it was named by its key
     std::bitset<kInputControlCount> named_;
+    std::bitset<kInputControlCount> namedByKey_;
 };
 
 bool IsBlank(std::string_view line) {
@@ -331,6 +318,12 @@ void RunEstimate(const TControlValues& controls, TEstimateResult& result) {
 TReportArguments ParseJsonControls(std::string_view line) {
     TControlsReader reader;
     TReportArguments parsed;
+    // nlohmann's lexer takes a NUL byte for the end of the input: whatever
+    // followed it would be ignored, and a line cut short would pass.
+    if (line.find('\0') != std::string_view::npos) {
+        parsed.error = "the line holds a NUL byte (in a JSON string it is written \\u0000)";
+        return parsed;
+    }
     try {
         Json::sax_parse(line.begin(), line.end(), &reader);
     } catch (const Json::exception& e) {
@@ -368,14 +361,10 @@ void AppendResultJson(std::string& out, const TEstimateResult& result,
         if (i > 0) {
             out += ',';
         }
-        const TQuantityText* text = FindQuantityText(v.key);
-        if (text == nullptr) {
-            AppendQuantity(out, v);
-            continue;
-        }
-        out += text->head;
+        const TRowText& text = RowText(*v.row);
+        out += text.heads[v.index];
         AppendValue(out, v);
-        out += text->tail;
+        out += text.tail;
     }
     out += "],\"error\":";
     if (result.error.empty()) {

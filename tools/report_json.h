@@ -43,6 +43,14 @@ void AppendResultJson(std::string& out, const TEstimateResult& result,
 void AppendArgumentErrorJson(std::string& out, std::string_view message,
                              std::optional<std::size_t> line = std::nullopt);
 
+// The form as data, one JSON object on one line (no line feed): every input
+// control in the window's Tab order with its key, objectName, kind, caption,
+// unit, hint, first-display value and, for a list, its items and the texts
+// each item writes; the groups, buttons, pane, pictures, title and site. All
+// of it comes from the engine's form tables, which the window's layout reads
+// too. What `brickcalc-report --describe` prints.
+std::string DescribeFormJson();
+
 // Exit codes of the tool, shared by all forms.
 inline constexpr int kExitArithmetic = 1;
 inline constexpr int kExitBadArguments = 2;

@@ -187,8 +187,8 @@ TCSpinEdit* BoxOfEditor(const QLineEdit* edit) {
     return qobject_cast<TCSpinEdit*>(edit->parentWidget());
 }
 
-// The pane's name, and the object that tells a reader of each new report.
-constexpr char kPaneName[] = "Результат расчета";
+// The object that tells a reader of each new report; it and the pane are
+// named `kPaneTitle`.
 constexpr char kNoticeName[] = "ReportNotice";
 
 // --- Count box ----------------------------------------------------------------
@@ -684,10 +684,10 @@ void AnnounceItems(QComboBox* list) {
 // again, named after the pane and described by the report's first line,
 // whenever a calculation has replaced the text.
 void AnnounceReports(QTextEdit* pane) {
-    pane->setAccessibleName(QString::fromUtf8(kPaneName));
+    pane->setAccessibleName(FromUtf8(kPaneTitle));
     auto* notice = new QWidget(pane);
     notice->setObjectName(QLatin1String(kNoticeName));
-    notice->setAccessibleName(QString::fromUtf8(kPaneName));
+    notice->setAccessibleName(FromUtf8(kPaneTitle));
     notice->setFocusPolicy(Qt::NoFocus);
     notice->setAttribute(Qt::WA_TransparentForMouseEvents);
     notice->setGeometry(0, 0, 0, 0);

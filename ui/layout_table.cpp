@@ -10,7 +10,14 @@ using E = TElementId;
 using K = TControlKind;
 using P = TPlacement;
 
-constexpr std::string_view kTotalAreaCaption = "Ввести общую площадь";
+// A label's text is the caption or unit of the input it stands beside, from
+// the form's control table.
+constexpr std::string_view CaptionOf(TControlId id) {
+    return ControlTexts(id).caption;
+}
+constexpr std::string_view UnitOf(TControlId id) {
+    return ControlTexts(id).unit;
+}
 
 // Rows of the grid inside the groups: caption label at x 18, input at x 200
 // (102 wide), unit label at x 308 (48 x 13).
@@ -49,31 +56,31 @@ constexpr TControlRow kRows[] = {
     {.key = E::GroupBox1,
      .parent = E::ScrollBox1,
      .rect = StackedAt(99),
-     .text = "Периметр ограждающих конструкций",
+     .text = FormGroup(TGroupId::Perimeter).title,
      .tab = 0,
      .placement = P::Stacked},
     {.key = E::GroupBox6,
      .parent = E::ScrollBox1,
      .rect = StackedAt(265),
-     .text = "Кирпич",
+     .text = FormGroup(TGroupId::Brick).title,
      .tab = 1,
      .placement = P::Stacked},
     {.key = E::GroupBox_Front,
      .parent = E::ScrollBox1,
      .rect = StackedAt(kFrontOpenHeight),
-     .text = "Фронтоны",
+     .text = FormGroup(TGroupId::Gables).title,
      .tab = 2,
      .placement = P::Stacked},
     {.key = E::GroupBox_Window,
      .parent = E::ScrollBox1,
      .rect = StackedAt(kWindowOpenHeight),
-     .text = "Оконные проемы",
+     .text = FormGroup(TGroupId::Windows).title,
      .tab = 3,
      .placement = P::Stacked},
     {.key = E::GroupBox_Door,
      .parent = E::ScrollBox1,
      .rect = StackedAt(kDoorOpenHeight),
-     .text = "Дверные проемы",
+     .text = FormGroup(TGroupId::Doors).title,
      .tab = 4,
      .placement = P::Stacked},
     {.key = E::Panel1,
@@ -83,90 +90,126 @@ constexpr TControlRow kRows[] = {
      .placement = P::Stacked},
 
     // Perimeter. The tab order starts at the second row.
-    {.key = E::Label2, .parent = E::GroupBox1, .rect = CaptionAt(18), .text = "Длина строения"},
+    {.key = E::Label2,
+     .parent = E::GroupBox1,
+     .rect = CaptionAt(18),
+     .text = CaptionOf(Id::Edit_b)},
     {.key = Id::Edit_b,
      .parent = E::GroupBox1,
      .rect = EditAt(15),
      .tab = 1,
      .caption = E::Label2,
      .unit = E::Label1},
-    {.key = E::Label1, .parent = E::GroupBox1, .rect = UnitAt(18), .text = "м"},
-    {.key = E::Label3, .parent = E::GroupBox1, .rect = CaptionAt(45), .text = "Ширина строения"},
+    {.key = E::Label1, .parent = E::GroupBox1, .rect = UnitAt(18), .text = UnitOf(Id::Edit_b)},
+    {.key = E::Label3,
+     .parent = E::GroupBox1,
+     .rect = CaptionAt(45),
+     .text = CaptionOf(Id::Edit_a)},
     {.key = Id::Edit_a,
      .parent = E::GroupBox1,
      .rect = EditAt(42),
      .tab = 0,
      .caption = E::Label3,
      .unit = E::Label5},
-    {.key = E::Label5, .parent = E::GroupBox1, .rect = UnitAt(45), .text = "м"},
+    {.key = E::Label5, .parent = E::GroupBox1, .rect = UnitAt(45), .text = UnitOf(Id::Edit_a)},
     {.key = E::Label4,
      .parent = E::GroupBox1,
      .rect = CaptionAt(72),
-     .text = "Высота конструкции по углам"},
+     .text = CaptionOf(Id::Edit_h)},
     {.key = Id::Edit_h,
      .parent = E::GroupBox1,
      .rect = EditAt(69),
      .tab = 2,
      .caption = E::Label4,
      .unit = E::Label7},
-    {.key = E::Label7, .parent = E::GroupBox1, .rect = UnitAt(72), .text = "м"},
+    {.key = E::Label7, .parent = E::GroupBox1, .rect = UnitAt(72), .text = UnitOf(Id::Edit_h)},
 
     // Brick.
-    {.key = E::Label34, .parent = E::GroupBox6, .rect = CaptionAt(19), .text = "Размеры"},
+    {.key = E::Label34,
+     .parent = E::GroupBox6,
+     .rect = CaptionAt(19),
+     .text = CaptionOf(Id::ComboBox_Brick)},
     {.key = Id::ComboBox_Brick,
      .parent = E::GroupBox6,
      .rect = {80, 16, 222, 19},
      .tab = 0,
      .itemHeight = 13,
-     .caption = E::Label34,
-     .subject = "кирпича"},
-    {.key = E::Label31, .parent = E::GroupBox6, .rect = CaptionAt(44), .text = "Длина"},
+     .caption = E::Label34},
+    {.key = E::Label31,
+     .parent = E::GroupBox6,
+     .rect = CaptionAt(44),
+     .text = CaptionOf(Id::Edit_BrickLong)},
     {.key = Id::Edit_BrickLong,
      .parent = E::GroupBox6,
      .rect = EditAt(41),
      .tab = 1,
      .caption = E::Label31,
-     .subject = "кирпича",
      .unit = E::Label29},
-    {.key = E::Label29, .parent = E::GroupBox6, .rect = UnitAt(44), .text = "мм"},
-    {.key = E::Label28, .parent = E::GroupBox6, .rect = CaptionAt(71), .text = "Ширина"},
+    {.key = E::Label29,
+     .parent = E::GroupBox6,
+     .rect = UnitAt(44),
+     .text = UnitOf(Id::Edit_BrickLong)},
+    {.key = E::Label28,
+     .parent = E::GroupBox6,
+     .rect = CaptionAt(71),
+     .text = CaptionOf(Id::Edit_BrickWidth)},
     {.key = Id::Edit_BrickWidth,
      .parent = E::GroupBox6,
      .rect = EditAt(68),
      .tab = 2,
      .caption = E::Label28,
-     .subject = "кирпича",
      .unit = E::Label30},
-    {.key = E::Label30, .parent = E::GroupBox6, .rect = UnitAt(71), .text = "мм"},
-    {.key = E::Label33, .parent = E::GroupBox6, .rect = CaptionAt(98), .text = "Высота"},
+    {.key = E::Label30,
+     .parent = E::GroupBox6,
+     .rect = UnitAt(71),
+     .text = UnitOf(Id::Edit_BrickWidth)},
+    {.key = E::Label33,
+     .parent = E::GroupBox6,
+     .rect = CaptionAt(98),
+     .text = CaptionOf(Id::Edit_BrickHeight)},
     {.key = Id::Edit_BrickHeight,
      .parent = E::GroupBox6,
      .rect = EditAt(95),
      .tab = 3,
      .caption = E::Label33,
-     .subject = "кирпича",
      .unit = E::Label32},
-    {.key = E::Label32, .parent = E::GroupBox6, .rect = UnitAt(98), .text = "мм"},
-    {.key = E::Label6, .parent = E::GroupBox6, .rect = CaptionAt(125), .text = "Вес"},
+    {.key = E::Label32,
+     .parent = E::GroupBox6,
+     .rect = UnitAt(98),
+     .text = UnitOf(Id::Edit_BrickHeight)},
+    {.key = E::Label6,
+     .parent = E::GroupBox6,
+     .rect = CaptionAt(125),
+     .text = CaptionOf(Id::Edit_BrickWeight)},
     {.key = Id::Edit_BrickWeight,
      .parent = E::GroupBox6,
      .rect = EditAt(122),
      .tab = 4,
      .caption = E::Label6,
-     .subject = "кирпича",
      .unit = E::Label37},
-    {.key = E::Label37, .parent = E::GroupBox6, .rect = UnitAt(125), .text = "кг"},
-    {.key = E::Label38, .parent = E::GroupBox6, .rect = CaptionAt(152), .text = "Цена"},
+    {.key = E::Label37,
+     .parent = E::GroupBox6,
+     .rect = UnitAt(125),
+     .text = UnitOf(Id::Edit_BrickWeight)},
+    {.key = E::Label38,
+     .parent = E::GroupBox6,
+     .rect = CaptionAt(152),
+     .text = CaptionOf(Id::Edit_BrickPrice)},
     {.key = Id::Edit_BrickPrice,
      .parent = E::GroupBox6,
      .rect = EditAt(149),
      .tab = 5,
      .caption = E::Label38,
-     .subject = "кирпича",
      .unit = E::Label39},
-    {.key = E::Label39, .parent = E::GroupBox6, .rect = UnitAt(152), .text = "р"},
+    {.key = E::Label39,
+     .parent = E::GroupBox6,
+     .rect = UnitAt(152),
+     .text = UnitOf(Id::Edit_BrickPrice)},
     {.key = E::Bevel1, .parent = E::GroupBox6, .rect = {18, 176, 284, 2}},
-    {.key = E::Label35, .parent = E::GroupBox6, .rect = CaptionAt(187), .text = "Толщина стен"},
+    {.key = E::Label35,
+     .parent = E::GroupBox6,
+     .rect = CaptionAt(187),
+     .text = CaptionOf(Id::ComboBox_WallThickness)},
     {.key = Id::ComboBox_WallThickness,
      .parent = E::GroupBox6,
      .rect = ListAt(184),
@@ -174,11 +217,14 @@ constexpr TControlRow kRows[] = {
      .itemHeight = 13,
      .caption = E::Label35,
      .unit = E::Label41},
-    {.key = E::Label41, .parent = E::GroupBox6, .rect = UnitAt(187), .text = "кирп."},
+    {.key = E::Label41,
+     .parent = E::GroupBox6,
+     .rect = UnitAt(187),
+     .text = UnitOf(Id::ComboBox_WallThickness)},
     {.key = E::Label36,
      .parent = E::GroupBox6,
      .rect = CaptionAt(212),
-     .text = "Толщина раствора в кладке"},
+     .text = CaptionOf(Id::ComboBox_SolutionThickness)},
     {.key = Id::ComboBox_SolutionThickness,
      .parent = E::GroupBox6,
      .rect = ListAt(209),
@@ -186,8 +232,14 @@ constexpr TControlRow kRows[] = {
      .itemHeight = 13,
      .caption = E::Label36,
      .unit = E::Label40},
-    {.key = E::Label40, .parent = E::GroupBox6, .rect = UnitAt(212), .text = "мм"},
-    {.key = E::Label44, .parent = E::GroupBox6, .rect = CaptionAt(237), .text = "Кладочная сетка"},
+    {.key = E::Label40,
+     .parent = E::GroupBox6,
+     .rect = UnitAt(212),
+     .text = UnitOf(Id::ComboBox_SolutionThickness)},
+    {.key = E::Label44,
+     .parent = E::GroupBox6,
+     .rect = CaptionAt(237),
+     .text = CaptionOf(Id::ComboBox_Masonrymesh)},
     {.key = Id::ComboBox_Masonrymesh,
      .parent = E::GroupBox6,
      .rect = ListAt(234),
@@ -210,169 +262,212 @@ constexpr TControlRow kRows[] = {
     {.key = E::Label13,
      .parent = E::GroupBox_Front,
      .rect = CaptionAt(18),
-     .text = "Количество фронтонов"},
+     .text = CaptionOf(Id::CSpinEdit_FrontCount)},
     {.key = Id::CSpinEdit_FrontCount,
      .parent = E::GroupBox_Front,
      .rect = SpinAt(14),
      .tab = 0,
      .caption = E::Label13,
      .unit = E::Label12},
-    {.key = E::Label12, .parent = E::GroupBox_Front, .rect = UnitAt(21), .text = "шт"},
+    {.key = E::Label12,
+     .parent = E::GroupBox_Front,
+     .rect = UnitAt(21),
+     .text = UnitOf(Id::CSpinEdit_FrontCount)},
     {.key = E::Label11,
      .parent = E::GroupBox_Front,
      .rect = CaptionAt(45),
-     .text = "Ширина фронтона"},
+     .text = CaptionOf(Id::Edit_FrontWidth)},
     {.key = Id::Edit_FrontWidth,
      .parent = E::GroupBox_Front,
      .rect = EditAt(42),
      .tab = 1,
      .caption = E::Label11,
      .unit = E::Label9},
-    {.key = E::Label9, .parent = E::GroupBox_Front, .rect = UnitAt(45), .text = "м"},
+    {.key = E::Label9,
+     .parent = E::GroupBox_Front,
+     .rect = UnitAt(45),
+     .text = UnitOf(Id::Edit_FrontWidth)},
     {.key = E::Label8,
      .parent = E::GroupBox_Front,
      .rect = CaptionAt(72),
-     .text = "Высота фронтона"},
+     .text = CaptionOf(Id::Edit_FrontLong)},
     {.key = Id::Edit_FrontLong,
      .parent = E::GroupBox_Front,
      .rect = EditAt(69),
      .tab = 2,
      .caption = E::Label8,
      .unit = E::Label10},
-    {.key = E::Label10, .parent = E::GroupBox_Front, .rect = UnitAt(72), .text = "м"},
+    {.key = E::Label10,
+     .parent = E::GroupBox_Front,
+     .rect = UnitAt(72),
+     .text = UnitOf(Id::Edit_FrontLong)},
     {.key = Id::CheckBox_FrontS,
      .parent = E::GroupBox_Front,
      .rect = {18, 98, 176, 17},
-     .text = kTotalAreaCaption,
+     .text = CaptionOf(Id::CheckBox_FrontS),
      .tab = 3,
-     .hint = "Если у вас фронтоны в форме трапеции, то введите их общую площадь.",
-     .caption = Id::CheckBox_FrontS,
-     .subject = "фронтонов"},
+     .caption = Id::CheckBox_FrontS},
     {.key = Id::Edit_FrontS,
      .parent = E::GroupBox_Front,
      .rect = EditAt(96),
      .tab = 4,
      .caption = Id::CheckBox_FrontS,
-     .subject = "фронтонов",
      .unit = E::Label45},
-    {.key = E::Label45, .parent = E::GroupBox_Front, .rect = UnitAt(99), .text = "м2"},
+    {.key = E::Label45,
+     .parent = E::GroupBox_Front,
+     .rect = UnitAt(99),
+     .text = UnitOf(Id::Edit_FrontS)},
 
     // Windows: the height row comes before the width row in tab order.
     {.key = E::Label19,
      .parent = E::GroupBox_Window,
      .rect = CaptionAt(17),
-     .text = "Количество окон"},
+     .text = CaptionOf(Id::CSpinEdit_WindowCount)},
     {.key = Id::CSpinEdit_WindowCount,
      .parent = E::GroupBox_Window,
      .rect = SpinAt(14),
      .tab = 0,
      .caption = E::Label19,
      .unit = E::Label18},
-    {.key = E::Label18, .parent = E::GroupBox_Window, .rect = UnitAt(18), .text = "шт"},
-    {.key = E::Label26, .parent = E::GroupBox_Window, .rect = CaptionAt(44), .text = "Размеры"},
+    {.key = E::Label18,
+     .parent = E::GroupBox_Window,
+     .rect = UnitAt(18),
+     .text = UnitOf(Id::CSpinEdit_WindowCount)},
+    {.key = E::Label26,
+     .parent = E::GroupBox_Window,
+     .rect = CaptionAt(44),
+     .text = CaptionOf(Id::ComboBox_Window)},
     {.key = Id::ComboBox_Window,
      .parent = E::GroupBox_Window,
      .rect = {80, 42, 222, 22},
      .tab = 1,
      .itemHeight = 16,
-     .caption = E::Label26,
-     .subject = "окон"},
-    {.key = E::Label14, .parent = E::GroupBox_Window, .rect = CaptionAt(72), .text = "Ширина окна"},
+     .caption = E::Label26},
+    {.key = E::Label14,
+     .parent = E::GroupBox_Window,
+     .rect = CaptionAt(72),
+     .text = CaptionOf(Id::Edit_WindowWidth)},
     {.key = Id::Edit_WindowWidth,
      .parent = E::GroupBox_Window,
      .rect = EditAt(70),
      .tab = 3,
      .caption = E::Label14,
      .unit = E::Label16},
-    {.key = E::Label16, .parent = E::GroupBox_Window, .rect = UnitAt(73), .text = "м"},
-    {.key = E::Label17, .parent = E::GroupBox_Window, .rect = CaptionAt(99), .text = "Высота окна"},
+    {.key = E::Label16,
+     .parent = E::GroupBox_Window,
+     .rect = UnitAt(73),
+     .text = UnitOf(Id::Edit_WindowWidth)},
+    {.key = E::Label17,
+     .parent = E::GroupBox_Window,
+     .rect = CaptionAt(99),
+     .text = CaptionOf(Id::Edit_WindowHeight)},
     {.key = Id::Edit_WindowHeight,
      .parent = E::GroupBox_Window,
      .rect = EditAt(97),
      .tab = 2,
      .caption = E::Label17,
      .unit = E::Label15},
-    {.key = E::Label15, .parent = E::GroupBox_Window, .rect = UnitAt(100), .text = "м"},
+    {.key = E::Label15,
+     .parent = E::GroupBox_Window,
+     .rect = UnitAt(100),
+     .text = UnitOf(Id::Edit_WindowHeight)},
     {.key = Id::CheckBox_WindowS,
      .parent = E::GroupBox_Window,
      .rect = {18, 126, 176, 17},
-     .text = kTotalAreaCaption,
+     .text = CaptionOf(Id::CheckBox_WindowS),
      .tab = 4,
-     .hint = "Если у вас окна разных размеров, то введите их общую площадь.",
-     .caption = Id::CheckBox_WindowS,
-     .subject = "окон"},
+     .caption = Id::CheckBox_WindowS},
     {.key = Id::Edit_WindowS,
      .parent = E::GroupBox_Window,
      .rect = EditAt(124),
      .tab = 5,
      .caption = Id::CheckBox_WindowS,
-     .subject = "окон",
      .unit = E::Label42},
-    {.key = E::Label42, .parent = E::GroupBox_Window, .rect = UnitAt(127), .text = "м2"},
+    {.key = E::Label42,
+     .parent = E::GroupBox_Window,
+     .rect = UnitAt(127),
+     .text = UnitOf(Id::Edit_WindowS)},
 
     // Doors.
     {.key = E::Label25,
      .parent = E::GroupBox_Door,
      .rect = CaptionAt(18),
-     .text = "Количество дверей"},
+     .text = CaptionOf(Id::CSpinEdit_DoorCount)},
     {.key = Id::CSpinEdit_DoorCount,
      .parent = E::GroupBox_Door,
      .rect = SpinAt(14),
      .tab = 0,
      .caption = E::Label25,
      .unit = E::Label24},
-    {.key = E::Label24, .parent = E::GroupBox_Door, .rect = UnitAt(18), .text = "шт"},
-    {.key = E::Label27, .parent = E::GroupBox_Door, .rect = CaptionAt(45), .text = "Размеры"},
+    {.key = E::Label24,
+     .parent = E::GroupBox_Door,
+     .rect = UnitAt(18),
+     .text = UnitOf(Id::CSpinEdit_DoorCount)},
+    {.key = E::Label27,
+     .parent = E::GroupBox_Door,
+     .rect = CaptionAt(45),
+     .text = CaptionOf(Id::ComboBox_Door)},
     {.key = Id::ComboBox_Door,
      .parent = E::GroupBox_Door,
      .rect = ListAt(42),
      .tab = 1,
      .itemHeight = 13,
-     .caption = E::Label27,
-     .subject = "дверей"},
-    {.key = E::Label20, .parent = E::GroupBox_Door, .rect = CaptionAt(70), .text = "Ширина двери"},
+     .caption = E::Label27},
+    {.key = E::Label20,
+     .parent = E::GroupBox_Door,
+     .rect = CaptionAt(70),
+     .text = CaptionOf(Id::Edit_DoorWidth)},
     {.key = Id::Edit_DoorWidth,
      .parent = E::GroupBox_Door,
      .rect = EditAt(67),
      .tab = 3,
      .caption = E::Label20,
      .unit = E::Label22},
-    {.key = E::Label22, .parent = E::GroupBox_Door, .rect = UnitAt(70), .text = "м"},
-    {.key = E::Label23, .parent = E::GroupBox_Door, .rect = CaptionAt(97), .text = "Высота двери"},
+    {.key = E::Label22,
+     .parent = E::GroupBox_Door,
+     .rect = UnitAt(70),
+     .text = UnitOf(Id::Edit_DoorWidth)},
+    {.key = E::Label23,
+     .parent = E::GroupBox_Door,
+     .rect = CaptionAt(97),
+     .text = CaptionOf(Id::Edit_DoorHeight)},
     {.key = Id::Edit_DoorHeight,
      .parent = E::GroupBox_Door,
      .rect = EditAt(94),
      .tab = 2,
      .caption = E::Label23,
      .unit = E::Label21},
-    {.key = E::Label21, .parent = E::GroupBox_Door, .rect = UnitAt(97), .text = "м"},
+    {.key = E::Label21,
+     .parent = E::GroupBox_Door,
+     .rect = UnitAt(97),
+     .text = UnitOf(Id::Edit_DoorHeight)},
     {.key = Id::CheckBox_DoorS,
      .parent = E::GroupBox_Door,
      .rect = {18, 123, 176, 17},
-     .text = kTotalAreaCaption,
+     .text = CaptionOf(Id::CheckBox_DoorS),
      .tab = 4,
-     .hint = "Если у вас двери разных размеров, то введите их общую площадь.",
-     .caption = Id::CheckBox_DoorS,
-     .subject = "дверей"},
+     .caption = Id::CheckBox_DoorS},
     {.key = Id::Edit_DoorS,
      .parent = E::GroupBox_Door,
      .rect = EditAt(121),
      .tab = 5,
      .caption = Id::CheckBox_DoorS,
-     .subject = "дверей",
      .unit = E::Label43},
-    {.key = E::Label43, .parent = E::GroupBox_Door, .rect = UnitAt(124), .text = "м2"},
+    {.key = E::Label43,
+     .parent = E::GroupBox_Door,
+     .rect = UnitAt(124),
+     .text = UnitOf(Id::Edit_DoorS)},
 
     // Commands.
     {.key = E::ButtonCalc,
      .parent = E::Panel1,
      .rect = {10, 8, 75, 25},
-     .text = "Расчитать",
+     .text = kCalculateButton.text,
      .tab = 0},
     {.key = E::ButtonPrint,
      .parent = E::Panel1,
      .rect = {95, 8, 75, 25},
-     .text = "Печать",
+     .text = kPrintButton.text,
      .tab = 1},
     {.key = E::LabelSite,
      .parent = E::Panel1,
@@ -483,6 +578,70 @@ constexpr bool ElementsTakeNoInput() {
     return true;
 }
 
+// An input row's caption and unit rows show the caption and unit of its entry
+// in the control table, from which a screen reader's name for it is made;
+// an input with no unit row has no unit there.
+constexpr bool LabelsShowTheirInputsTexts() {
+    for (const TControlRow& row : kLayout) {
+        const std::optional<TControlId> input = row.key.input();
+        if (!input) {
+            continue;
+        }
+        if (row.caption.empty() || kLayout[kRowOf[row.caption.index()]].text != CaptionOf(*input)) {
+            return false;
+        }
+        const std::string_view unit =
+            row.unit.empty() ? std::string_view() : kLayout[kRowOf[row.unit.index()]].text;
+        if (unit != UnitOf(*input)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The form's groups list their controls top to bottom and in Tab order;
+// the rows say where each stands and its Tab position.
+constexpr bool GroupsAgreeWithRows() {
+    const TElementId boxes[] = {E::GroupBox1, E::GroupBox6, E::GroupBox_Front, E::GroupBox_Window,
+                                E::GroupBox_Door};
+    if (std::size(boxes) != std::size(kFormGroups)) {
+        return false;
+    }
+    for (std::size_t g = 0; g < std::size(kFormGroups); ++g) {
+        const TFormGroup& group = kFormGroups[g];
+        const TControlRow& box = kLayout[kRowOf[TControlKey(boxes[g]).index()]];
+        if (box.name != group.name || box.text != group.title) {
+            return false;
+        }
+        std::size_t inputs = 0;
+        for (const TControlRow& row : kLayout) {
+            inputs += row.key.input() && row.parent == TControlKey(boxes[g]) ? 1 : 0;
+        }
+        if (inputs != group.controls.size() || inputs != group.tabOrder.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < inputs; ++i) {
+            const TControlRow& at = kLayout[kRowOf[TControlKey(group.controls[i]).index()]];
+            const TControlRow& tab = kLayout[kRowOf[TControlKey(group.tabOrder[i]).index()]];
+            if (at.parent != TControlKey(boxes[g]) || tab.parent != TControlKey(boxes[g]) ||
+                tab.tab != static_cast<int>(i)) {
+                return false;
+            }
+            // A total-area box and its edit share a line: their centres.
+            const QRect above =
+                kLayout[kRowOf[TControlKey(group.controls[i - (i > 0)]).index()]].rect;
+            if (2 * above.y() + above.height() > 2 * at.rect.y() + at.rect.height()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+static_assert(LabelsShowTheirInputsTexts(),
+              "an input's caption and unit rows show the texts of its control-table entry");
+static_assert(GroupsAgreeWithRows(),
+              "the form's groups list their rows' controls, top to bottom and in Tab order");
 static_assert(ElementsTakeNoInput(), "an edit, count box or list is declared as an input control");
 static_assert(EveryKeyHasOneRow(),
               "every input control and every window element has exactly one layout row");
@@ -492,54 +651,26 @@ static_assert(ParentsComeFirst(),
 static_assert(CaptionsAndUnitsHaveText(),
               "a caption is a label, check box or group box; a unit is a unit label");
 
-constexpr THintRow kHints[] = {
-    {Id::Edit_b,
-     "Введите параметр длина строения (по наружной стороне стены).\nЕдиницы измерения — метры."},
-    {Id::Edit_a,
-     "Введите параметр ширина строения (по наружной стороне стены).\nЕдиницы измерения — метры."},
-    {Id::Edit_h,
-     "Введите параметр высота конструкции по углам.\nВ случае если высота стен разная, укажите "
-     "среднюю высоту (сложите высоты стен и поделите на их количество).\nЕдиницы измерения — "
-     "метры."},
-    {Id::ComboBox_Brick,
-     "Выберите размеры кирпича.\nВ случае если необходимых размеров нет, введите свои "
-     "значения.\nЕдиницы измерения — милиметры."},
-    {Id::Edit_BrickWeight,
-     "В случае если Вы выбрали размер кирпича из предложенных вариантов, вес кирпича "
-     "устанавливается автоматически.\nПри выборе своих размеров кирпича введите его вес для "
-     "расчета общего веса кострукции.\nЭто не обязательный параметр.\nЕдиницы измерения — "
-     "килограммы."},
-    {Id::Edit_BrickPrice,
-     "При желании узнать стоимость необходимого количества кирпича введите цену за 1 шт.\nНе "
-     "обязательный параметр.\nЕдиница измерения — рубли."},
-    {Id::ComboBox_WallThickness,
-     "Выберите толщину кирпичной стены (без учета толщины отделочных материалов и "
-     "утеплителя).\nТолщина стены завистит от нагрузки на стену и необходимой "
-     "теплопроводности."},
-    {Id::ComboBox_SolutionThickness,
-     "Выберите толщину раствора в кладке.\nЗависти от геометрии кирпича (на сколько он ровный) и "
-     "вида кирпичной кладки."},
-    {Id::ComboBox_Masonrymesh,
-     "Кладочная сетка необходима для усиления несущей способности стены.\nНе обязательный "
-     "параметр.\nПо умолчнанию расчитывается через каждые 5 рядов."},
-    {Id::CSpinEdit_FrontCount,
-     "При желании учесть фронтоны введите их количестово, если фронтоны учитывать не надо, "
-     "оставьте значение \"0\"."},
-    {Id::Edit_FrontWidth, "Введите параметр ширина фронтона.\nЕдиницы измерения — метры."},
-    {Id::Edit_FrontLong, "Введите параметр длина фронтона.\nЕдиницы измерения — метры."},
-    {Id::CSpinEdit_WindowCount,
-     "При желании учесть окна введите их количестово, если окна учитывать не надо, оставьте "
-     "значение \"0\"."},
-    {Id::ComboBox_Window,
-     "Выберете размеры окон.\nЕсли необходимых размеров нет, введите свои значения "
-     "ниже.\nЕдиницы измерения — метры."},
-    {Id::CSpinEdit_DoorCount,
-     "При желании учесть дверные проемы введите их количестово, если дверные проемы учитывать не "
-     "надо, оставьте значение \"0\"."},
-    {Id::ComboBox_Door,
-     "Выберете размеры дверных проемов.\nЕсли необходимых размеров нет, введите свои значения "
-     "ниже.\nЕдиницы измерения — метры."},
-};
+// Every input control's hint, in the order of the form's control table; the
+// texts are the table's.
+constexpr std::size_t HintCount() {
+    std::size_t n = 0;
+    for (const TControlTexts& texts : kControlTexts) {
+        n += texts.hint.empty() ? 0 : 1;
+    }
+    return n;
+}
+constexpr std::array<THintRow, HintCount()> Hints() {
+    std::array<THintRow, HintCount()> hints{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kInputControlCount; ++i) {
+        if (!kControlTexts[i].hint.empty()) {
+            hints[n++] = {static_cast<TControlId>(i), kControlTexts[i].hint};
+        }
+    }
+    return hints;
+}
+constexpr std::array<THintRow, HintCount()> kHints = Hints();
 
 }  // namespace
 
@@ -565,15 +696,13 @@ std::span<const THintRow> FormHints() {
 }
 
 std::string AccessibleName(const TControlRow& row) {
-    const TControlRow* caption = FindControlRow(row.caption);
-    if (caption == nullptr) {
+    if (row.caption.empty()) {
         return {};
     }
-    std::string name(caption->text);
-    if (!row.subject.empty()) {
-        name += ' ';
-        name += row.subject;
+    if (const std::optional<TControlId> input = row.key.input()) {
+        return ScreenReaderName(ControlTexts(*input));
     }
+    std::string name(FindControlRow(row.caption)->text);
     if (const TControlRow* unit = FindControlRow(row.unit); unit != nullptr) {
         name += ", ";
         name += unit->text;

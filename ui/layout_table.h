@@ -198,14 +198,12 @@ struct TControlRow {
     std::string_view text = {};  // caption of a label, group, check box or button, UTF-8
     int tab = -1;                // tab order within the parent; -1: takes no focus
     TPlacement placement = TPlacement::Fixed;
-    int itemHeight = 0;          // lists: height of an item
-    std::string_view hint = {};  // hints the layout itself carries
-    // What an input is called for assistive technology: the text of its
-    // caption row (the label beside it, or the check box above a total-area
-    // edit), then `subject` where the caption alone is ambiguous, then ", "
-    // and the text of its unit row.
+    int itemHeight = 0;  // lists: height of an item
+    // The rows that say what an input is: its caption row (the label beside
+    // it, or the check box above a total-area edit) and its unit row, which
+    // show the caption and unit of its entry in the form's control table;
+    // that entry names it for assistive technology.
     TControlKey caption = {};
-    std::string_view subject = {};
     TControlKey unit = {};
 
     // From the key.
@@ -224,7 +222,8 @@ const TControlRow* FindControlRow(std::string_view name);
 // e.g. "Длина строения, м"; empty for rows without a caption.
 std::string AccessibleName(const TControlRow& row);
 
-// The hints the creation handler assigns: (control, text), in its order.
+// The hints the creation handler assigns: (control, text), every input
+// control's hint from the form's control table, in its order.
 struct THintRow {
     TControlKey control;
     std::string_view text;

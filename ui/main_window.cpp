@@ -50,9 +50,6 @@ namespace {
 using Id = TControlId;
 using E = TElementId;
 
-constexpr char kDesignedCaption[] = "Калькулятор расчета количества кирпича";
-constexpr char kSiteQuery[] = "?utm_source=calc&utm_medium=win&utm_campaign=marvolt&utm_term=";
-constexpr char kPrintTitle[] = "Расчет";
 // An edit takes text of any length; Qt's own limit would cut it at 32767.
 constexpr int kAnyLength = std::numeric_limits<int>::max();
 
@@ -234,9 +231,6 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
         }
     }
     w->setObjectName(FromUtf8(row.name));
-    if (!row.hint.empty()) {
-        w->setToolTip(FromUtf8(row.hint));
-    }
     QRect r = row.rect;
     if (r.width() == 0 && !text.isEmpty()) {
         // Sized to its text.
@@ -314,7 +308,7 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     PrepareLook();
     setObjectName(QStringLiteral("FormCalc"));
     setFont(ControlFont());
-    setWindowTitle(QString::fromUtf8(kDesignedCaption) + QLatin1Char(' ') +
+    setWindowTitle(FromUtf8(kApplicationTitle) + QLatin1Char(' ') +
                    QString::fromUtf8(build::kSiteAddress).toUpper());
     imageListBrick_ = LoadBrickPictures();
     imageListWall_ = LoadWallPictures();
@@ -495,7 +489,7 @@ void TFormCalc::FormCreate(QObject* /*Sender*/) {
     CSpinEdit_WindowCountChange(this);
     CSpinEdit_DoorCountChange(this);
 
-    FormCalc->setWindowTitle(FormCalc->windowTitle() + QStringLiteral(" версия ") +
+    FormCalc->setWindowTitle(FormCalc->windowTitle() + FromUtf8(kVersionWord) +
                              QString::fromStdString(GetVersionText()));
 }
 
@@ -640,13 +634,12 @@ void TFormCalc::ButtonCalcClick(QObject* /*Sender*/) {
 }
 
 void TFormCalc::ButtonPrintClick(QObject* /*Sender*/) {
-    printer_->Print(Control<E::RichEdit>()->toPlainText(), PanePrintFont(),
-                    QString::fromUtf8(kPrintTitle));
+    printer_->Print(Control<E::RichEdit>()->toPlainText(), PanePrintFont(), FromUtf8(kPrintTitle));
 }
 
 QString TFormCalc::SiteLink(const QString& versionText) {
     return QStringLiteral("http://") + QString::fromUtf8(build::kSiteAddress) +
-           QString::fromUtf8(kSiteQuery) + versionText;
+           FromUtf8(kSiteQuery) + versionText;
 }
 
 void TFormCalc::LabelSiteClick(QObject* /*Sender*/) {

@@ -7,12 +7,26 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <span>
+#include <string_view>
 #include <utility>
+
+#include "engine/form_data.h"
+#include "ui/utf8_text.h"
 
 namespace brickcalc {
 namespace {
 
 constexpr int kPictureSide = 114;
+
+// The drawings of a picture list, named as in the form's tables.
+QStringList PictureNames(std::span<const std::string_view> files) {
+    QStringList names;
+    for (const std::string_view file : files) {
+        names << FromUtf8(file);
+    }
+    return names;
+}
 
 // The PNGs are compiled in, so a missing one means a broken build rather than
 // a user's mistake. The list still gets a (blank) picture in that place: the
@@ -104,23 +118,11 @@ void ClearImage(QLabel* box) {
 TImageList LoadBrickPictures() {
     // Two presets (the modular and the three-core silicate brick) share the
     // block drawing; the list keeps one copy of its pixels for both.
-    return TImageList::FromResources({
-        QStringLiteral("brick_single"),
-        QStringLiteral("brick_one_and_half"),
-        QStringLiteral("brick_double"),
-        QStringLiteral("brick_euro"),
-        QStringLiteral("block_hollow"),
-        QStringLiteral("block_hollow"),
-    });
+    return TImageList::FromResources(PictureNames(kBrickPictureFiles));
 }
 
 TImageList LoadWallPictures() {
-    return TImageList::FromResources({
-        QStringLiteral("wall_half"),
-        QStringLiteral("wall_one"),
-        QStringLiteral("wall_one_and_half"),
-        QStringLiteral("wall_two"),
-    });
+    return TImageList::FromResources(PictureNames(kWallPictureFiles));
 }
 
 QIcon ApplicationIcon() {

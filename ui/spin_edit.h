@@ -19,6 +19,8 @@
 
 #include <QWidget>
 
+#include "engine/form_data.h"
+
 class QLineEdit;
 
 namespace brickcalc {
@@ -70,8 +72,8 @@ class TCSpinEdit : public QWidget {
     QLineEdit* edit_ = nullptr;
     QWidget* up_ = nullptr;
     QWidget* down_ = nullptr;
-    int min_ = 0;
-    int max_ = 9999;
+    int min_ = kCountMinimum;
+    int max_ = kCountMaximum;
 };
 
 }  // namespace brickcalc

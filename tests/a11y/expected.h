@@ -29,7 +29,7 @@ inline QString ExpectedDescription(const TControlRow& row) {
             return FromUtf8(hint.text);
         }
     }
-    return FromUtf8(row.hint);
+    return {};
 }
 
 inline QString ExpectedName(const TControlRow& row) {

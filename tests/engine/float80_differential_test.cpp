@@ -62,9 +62,9 @@ Float80 Soft(long double v) {
     return ::testing::AssertionFailure() << "MPFR " << soft << ", x87 " << h;
 }
 
+// NaNs too: a NaN's sign and payload survive into the double.
 ::testing::AssertionResult SameDoubleBits(double soft, double hw) {
-    if (std::bit_cast<std::uint64_t>(soft) == std::bit_cast<std::uint64_t>(hw) ||
-        (std::isnan(soft) && std::isnan(hw))) {
+    if (std::bit_cast<std::uint64_t>(soft) == std::bit_cast<std::uint64_t>(hw)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
@@ -245,7 +245,7 @@ const Float80 kInf = Float80::Infinity();
 const Float80 kNaN = Float80::QuietNaN();
 
 // The hard cases, each for all four operations.
-TEST(HardCases, GiveTheX87sBits) {
+void CheckHardCases() {
     const Float80 ulp1 = 0x1p-63;  // the last place of 1
     const Float80 cases[][2] = {
         // Ties at the 64th bit: to even, up and down.
@@ -309,7 +309,6 @@ TEST(HardCases, GiveTheX87sBits) {
         {Float80::FromBits(0x7FFF, 0x8000000000000001), 1},  // a signalling NaN
         {1, Float80::FromBits(0xFFFF, 0xA000000000000000)},
     };
-    const Float80Scope scope;
     for (const auto& c : cases) {
         for (Op op : {Op::Add, Op::Sub, Op::Mul, Op::Div}) {
             EXPECT_TRUE(AgreeOn(op, c[0], c[1]));
@@ -317,6 +316,18 @@ TEST(HardCases, GiveTheX87sBits) {
             EXPECT_TRUE(AgreeOn(op, -c[0], c[1]));
         }
     }
+}
+
+TEST(HardCases, GiveTheX87sBits) {
+    const Float80Scope scope;
+    CheckHardCases();
+}
+
+// Every operation must set x87's exponent range itself: one that relied on
+// its caller's scope would give MPFR's own range here, and no denormal and
+// no overflow at x87's edges.
+TEST(HardCases, GiveTheX87sBitsOutsideAnyScope) {
+    CheckHardCases();
 }
 
 // Comparisons never round, but a NaN, a zero's sign or a denormal's encoding
@@ -342,6 +353,20 @@ TEST(Comparisons, GiveTheX87sAnswers) {
         if (!IsNaN(a) && !IsNaN(b)) {
             ASSERT_TRUE(SameBits(NextAfter(a, b), std::nextafter(ha, hb))) << a << " to " << b;
         }
+    }
+}
+
+// A NaN passes through NextAfter as through a sum, quieted, its payload and
+// sign kept.
+TEST(Comparisons, NextAfterPassesNaNsAsTheX87Does) {
+    const Float80 payload = Float80::FromBits(0x7FFF, 0xC000000000000123);
+    const Float80 signalling = Float80::FromBits(0xFFFF, 0x8000000000000456);
+    const Float80 cases[][2] = {{kNaN, 1},          {1, kNaN},        {-kNaN, 0},
+                                {payload, 1},       {kInf, payload},  {signalling, 1},
+                                {signalling, kNaN}, {payload, -kNaN}, {kNaN, kNaN}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(SameBits(NextAfter(c[0], c[1]), std::nextafter(Hw(c[0]), Hw(c[1]))))
+            << c[0] << " to " << c[1];
     }
 }
 
@@ -379,6 +404,9 @@ TEST(ToDouble, RoundsOnceAsTheX87Does) {
         }
         ASSERT_TRUE(SameDoubleBits(x.ToDouble(), static_cast<double>(Hw(x)))) << x;
     }
+}
+
+void CheckToDoubleHardCases() {
     const Float80 dmax = DBL_MAX;
     const Float80 dtiny = 0x1p-1074;
     const Float80 hard[] = {dmax,
@@ -400,10 +428,31 @@ TEST(ToDouble, RoundsOnceAsTheX87Does) {
                             kMax,
                             kDenormMin,
                             kInf,
-                            -0.0};
+                            -0.0,
+                            kNaN,
+                            Float80::FromBits(0x7FFF, 0xC00123456789ABCD),
+                            Float80::FromBits(0x7FFF, 0x8000000000000800),  // signalling
+                            Float80::FromBits(0x7FFF, 0x80000000000007FF)};
     for (Float80 x : hard) {
         EXPECT_TRUE(SameDoubleBits(x.ToDouble(), static_cast<double>(Hw(x)))) << x;
         EXPECT_TRUE(SameDoubleBits((-x).ToDouble(), static_cast<double>(-Hw(x)))) << -x;
+    }
+}
+
+TEST(ToDouble, HardCasesRoundOnceAsTheX87Does) {
+    const Float80Scope scope;
+    CheckToDoubleHardCases();
+}
+
+TEST(ToDouble, HardCasesRoundOnceOutsideAnyScope) {
+    CheckToDoubleHardCases();
+    // A significand scaled into x87's denormals and beyond its largest value.
+    for (int exp2 : {-16445 - 63, -16446 - 63, -16400, 16384 - 64, 16384 - 63}) {
+        for (std::uint64_t sig : {std::uint64_t{1}, std::uint64_t{3}, ~std::uint64_t{0}}) {
+            EXPECT_TRUE(SameBits(Float80::Scaled(sig, exp2),
+                                 std::ldexp(static_cast<long double>(sig), exp2)))
+                << sig << " * 2^" << exp2;
+        }
     }
 }
 
@@ -485,6 +534,44 @@ TEST(FromText, ReadsAsTheCLibraryDoes) {
     for (const char* text : {"0x1p63", "-0x1.8p-16445", "0x1p-16446", "0x1.0000000000000001p0",
                              "0x1.00000000000000018p0", "0xffffffffffffffff8p0", "inf", "-inf", "0",
                              "-0", "1.18973149535723176502e4932", "1.18973149535723176508e4932"}) {
+        EXPECT_TRUE(SameBits(Float80::FromText(text), Strtold(text))) << text;
+    }
+}
+
+// NaNs keep their sign and the payload written in parentheses; texts that
+// MPFR reads in its own syntax but the C library does not.
+TEST(FromText, ReadsNaNsAndForeignSyntaxAsTheCLibraryDoes) {
+    for (const char* text : {"nan",
+                             "-nan",
+                             "+nan",
+                             "NaN",
+                             " \tnan",
+                             "nanx",
+                             "nan(0x123)",
+                             "-nan(0x123)",
+                             "nan(123)",
+                             "nan(0123)",
+                             "nan()",
+                             "nan(abc)",
+                             "nan(_)",
+                             "nan(0x123",
+                             "nan(-1)",
+                             "nan( 1)",
+                             "nan(0x4000000000000000)",
+                             "nan(0x3fffffffffffffff)",
+                             "nan(0xffffffffffffffff)",
+                             "nan(99999999999999999999999)",
+                             "@nan@",
+                             "-@inf@",
+                             "1@5",
+                             "0b1",
+                             "-0B1",
+                             "infinity",
+                             "-INF",
+                             "",
+                             " ",
+                             "-",
+                             "x"}) {
         EXPECT_TRUE(SameBits(Float80::FromText(text), Strtold(text))) << text;
     }
 }

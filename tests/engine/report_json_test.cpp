@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -28,10 +33,12 @@ namespace brickcalc {
 namespace {
 
 using Json = nlohmann::json;
+using namespace std::string_literals;
 using testing::Joined;
 using testing::Lines;
 using testing::RunTool;
 using testing::SeenQuantity;
+using testing::SourceFile;
 using testing::ToolRun;
 
 // The text of every number that is the value of a "value" member, in order,
@@ -293,14 +300,6 @@ TEST(ReportJson, HelpDocumentsBothFormsAndEveryKeyWithItsUnit) {
     }
 }
 
-std::string SourceFile(const char* path) {
-    std::ifstream in(std::string(BRICKCALC_SOURCE_DIR) + "/" + path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The man page and the README list every key of the report's table with its
 // unit and its line's label.
 TEST(ReportJson, TheManPageAndTheReadmeListEveryKey) {
@@ -368,6 +367,9 @@ std::string Megabyte() {
     return "{\"Edit_b\": \"" + std::string(1 << 20, '7') + "\"}";
 }
 
+constexpr const char* kNulByte =
+    "the line holds a NUL byte (in a JSON string it is written \\u0000)";
+
 struct MalformedLine {
     std::string line;
     std::string error;  // the whole message, or its start when it ends in "..."
@@ -407,13 +409,24 @@ const std::vector<MalformedLine> kMalformed = {
      "exponent"},
     {R"({"CheckBox_WindowS": -1})",
      "CheckBox_WindowS takes a tick (true, false, 0 or 1), not the number -1"},
+    // A string names an item by its exact text: "1" is none of the window items.
     {R"({"ComboBox_Window": "1"})",
-     "ComboBox_Window takes an item index (an integer), not a string"},
+     "ComboBox_Window has no item \"1\" (its items are 0 to 6, or their texts)"},
+    {R"({"window_size": "1,15 x 1,90 м Одностворчатые"})",  // a Latin "x"
+     "window_size has no item \"1,15 x 1,90 м Одностворчатые\" (its items are 0 to 6, or "
+     "their texts)"},
     {R"({"ComboBox_Window": 1.5})",
-     "ComboBox_Window takes an item index (an integer), not a number with a fraction or an "
-     "exponent"},
+     "ComboBox_Window takes an item index (an integer) or an item's text, not a number with a "
+     "fraction or an exponent"},
     {R"({"ComboBox_Window": false})",
-     "ComboBox_Window takes an item index (an integer), not a boolean"},
+     "ComboBox_Window takes an item index (an integer) or an item's text, not a boolean"},
+    {R"({"window_size": null})",
+     "window_size takes an item index (an integer) or an item's text, not null"},
+    {R"({"door_size": 4})", "door_size has no such item (its items are 0 to 3)"},
+    {R"({"building_length": 10})",
+     "building_length takes a text (a JSON string), not the number 10"},
+    {R"({"gables_by_total_area": "1"})",
+     "gables_by_total_area takes a tick (true, false, 0 or 1), not a string"},
     {R"({"ComboBox_Window": 7})", "ComboBox_Window has no such item (its items are 0 to 6)"},
     {R"({"ComboBox_Door": -1})", "ComboBox_Door has no such item (its items are 0 to 3)"},
     {R"({"ComboBox_Door": 18446744073709551615})",
@@ -422,11 +435,27 @@ const std::vector<MalformedLine> kMalformed = {
     {R"({"edit_b": "1"})", "unknown control \"edit_b\""},
     {R"({"": "1"})", "unknown control \"\""},
     {R"({"Edit_b": "1", "Edit_b": "2"})", "control \"Edit_b\" is named twice"},
+    {R"({"building_length": "1", "building_length": "2"})",
+     "control \"building_length\" is named twice"},
+    // The same control by its key and by its window name: which value counts?
+    {R"({"building_length": "1", "Edit_b": "2"})",
+     "control \"Edit_b\" is named twice, as \"building_length\" and as \"Edit_b\""},
+    {R"({"ComboBox_Door": 1, "door_size": 1})",
+     "control \"door_size\" is named twice, as \"door_size\" and as \"ComboBox_Door\""},
+    {R"({"Building_length": "1"})", "unknown control \"Building_length\""},
+    {R"({"building_length ": "1"})", "unknown control \"building_length \""},
     {R"(["Edit_b", "1"])", "the line is not a JSON object"},
     {R"("Edit_b=1")", "the line is not a JSON object"},
     {R"(7)", "the line is not a JSON object"},
     {R"(null)", "the line is not a JSON object"},
     {Megabyte(), "the line is longer than 65536 bytes"},
+    // A raw NUL byte, wherever it stands: what follows it is never ignored.
+    {"{\"Edit_b\": \"10,5\"}\0, \"Edit_a\": \"99\"}"s, kNulByte},
+    {"{\"Edit_b\": \"10,5\"}\0garbage"s, kNulByte},
+    {"{\"Edit_b\": \"10,5\0\"}"s, kNulByte},
+    {"\0{}"s, kNulByte},
+    {"{}\0"s, kNulByte},
+    {"\0"s, kNulByte},
 };
 
 bool MatchesError(const std::string& error, const std::string& expected) {
@@ -557,6 +586,8 @@ TEST(ReportJsonLines, ExitStatusIsTheWorstLineAndStandardErrorStaysEmpty) {
         {"{}\n{\"Edit_BrickLong\": \"0\"}\n{}\n", 1},
         {"{\"Edit_BrickLong\": \"0\"}\n{\"Edit_x\": 1}\n", 2},
         {"{\"Edit_x\": 1}\n{\"Edit_BrickLong\": \"0\"}", 2},
+        {"{\"Edit_b\": \"10,5\"}\0, \"Edit_a\": \"99\"}\n{}\n"s, 2},
+        {"{}\n{\"Edit_b\": \"10,5\"}\0garbage"s, 2},
     };
     for (const auto& c : cases) {
         const ToolRun r = RunTool({"--json-lines"}, c.input);
@@ -565,32 +596,39 @@ TEST(ReportJsonLines, ExitStatusIsTheWorstLineAndStandardErrorStaysEmpty) {
     }
 }
 
+// The batch on the descriptors given; the child holds only those.
+pid_t StartBatch(int input, int output, std::initializer_list<int> closeInChild) {
+    return testing::StartTool({"--json-lines"}, input, output, -1, closeInChild);
+}
+
+// The batch between two pipes: the test writes its input to `toTool` and
+// reads its answers from `fromTool`.
+struct PipedBatch {
+    int toTool = -1;
+    int fromTool = -1;
+    pid_t pid = -1;
+};
+
+PipedBatch StartPipedBatch() {
+    int in[2];
+    int out[2];
+    PipedBatch b;
+    if (pipe(in) != 0 || pipe(out) != 0) {
+        return b;
+    }
+    b.pid = StartBatch(in[0], out[1], {in[0], in[1], out[0], out[1]});
+    close(in[0]);
+    close(out[1]);
+    b.toTool = in[1];
+    b.fromTool = out[0];
+    return b;
+}
+
 // A program that writes one line and waits for its answer before it writes
 // the next gets each answer while the tool waits for more input.
 TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
-    int toTool[2];
-    int fromTool[2];
-    ASSERT_EQ(pipe(toTool), 0);
-    ASSERT_EQ(pipe(fromTool), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toTool[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromTool[1], STDOUT_FILENO);
-    for (int fd : {toTool[0], toTool[1], fromTool[0], fromTool[1]}) {
-        posix_spawn_file_actions_addclose(&actions, fd);
-    }
-    std::vector<std::string> words = testing::ToolCommand();
-    words.push_back("--json-lines");
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, words.front().c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(toTool[0]);
-    close(fromTool[1]);
+    const PipedBatch batch = StartPipedBatch();
+    ASSERT_GT(batch.pid, 0);
 
     // Reads one answer; a tool that keeps it back would leave the read
     // waiting, which the poll ends after a long grace (never a measure of speed).
@@ -598,8 +636,8 @@ TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
         std::string line;
         char c = 0;
         while (line.empty() || line.back() != '\n') {
-            pollfd p{fromTool[0], POLLIN, 0};
-            if (poll(&p, 1, 60000) != 1 || read(fromTool[0], &c, 1) != 1) {
+            pollfd p{batch.fromTool, POLLIN, 0};
+            if (poll(&p, 1, 60000) != 1 || read(batch.fromTool, &c, 1) != 1) {
                 return line + "<no answer>";
             }
             line += c;
@@ -610,18 +648,103 @@ TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
     for (const std::string& line :
          {std::string("{}"), JsonLineFor(kArgumentCases[1]), std::string("{\"Edit_x\": 1}")}) {
         const std::string request = line + "\n";
-        ASSERT_EQ(write(toTool[1], request.data(), request.size()),
+        ASSERT_EQ(write(batch.toTool, request.data(), request.size()),
                   static_cast<ssize_t>(request.size()));
         sent += request;
         EXPECT_EQ(answer(), Split(Batch(sent)).back() + "\n") << line;
     }
-    close(toTool[1]);
+    close(batch.toTool);
     EXPECT_EQ(answer(), "<no answer>");  // the end of the input ends the batch
-    close(fromTool[0]);
+    close(batch.fromTool);
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(batch.pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// SIGTERM, SIGINT or SIGHUP while a long batch is being written to a reader
+// that reads a little at a time: the tool ends by that signal, and what was
+// read is whole answers, numbered on from 1. The signal comes while the tool
+// waits for the reader (the batch is far longer than a pipe holds), at places
+// of its output that vary from run to run; killed there, a tool would leave a
+// line cut short nearly every time.
+TEST(ReportJsonLines, AStopSignalEndsTheOutputAtALineBoundary) {
+    constexpr int kLines = 3000;  // answers of about 3 KB each
+    std::string batch;
+    for (int i = 0; i < kLines; ++i) {
+        batch += i % 2 ? "{}\n" : JsonLineFor(kArgumentCases[1]) + "\n";
+    }
+    const int input = testing::TempFile();
+    ASSERT_GE(input, 0);
+    ASSERT_TRUE(testing::WriteAll(input, batch));
+    for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
+        for (int run = 0; run < 5; ++run) {
+            SCOPED_TRACE(std::string(strsignal(signo)) + ", run " + std::to_string(run));
+            ASSERT_EQ(lseek(input, 0, SEEK_SET), 0);
+            int fromTool[2];
+            ASSERT_EQ(pipe(fromTool), 0);
+            const pid_t pid = StartBatch(input, fromTool[1], {fromTool[0], fromTool[1]});
+            ASSERT_GT(pid, 0);
+            close(fromTool[1]);
+            std::string out;
+            char buf[1000];
+            const std::size_t before = 20'000 + 6'113 * static_cast<std::size_t>(run + signo);
+            ssize_t n = 0;
+            while (out.size() < before && (n = read(fromTool[0], buf, sizeof buf)) > 0) {
+                out.append(buf, static_cast<std::size_t>(n));
+            }
+            kill(pid, signo);
+            while ((n = read(fromTool[0], buf, sizeof buf)) > 0) {
+                out.append(buf, static_cast<std::size_t>(n));
+            }
+            close(fromTool[0]);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << status;
+
+            ASSERT_FALSE(out.empty());
+            EXPECT_EQ(out.back(), '\n') << "cut after " << out.size() << " bytes";
+            const std::vector<std::string> answers = Split(out);
+            EXPECT_LT(answers.size(), static_cast<std::size_t>(kLines));
+            for (std::size_t i = 0; i < answers.size(); ++i) {
+                const Json answer = Json::parse(answers[i], nullptr, false);
+                if (!answer.is_object() || !answer.contains("quantities")) {
+                    ADD_FAILURE() << "answer " << i + 1 << " of " << answers.size() << " is "
+                                  << answers[i].size() << " bytes of no answer";
+                    break;
+                }
+                EXPECT_EQ(answer["line"], i + 1);
+            }
+        }
+    }
+    close(input);
+}
+
+// The signal while the tool waits for input: the answers so far, and the end.
+TEST(ReportJsonLines, AStopSignalWhileWaitingForInputEndsTheBatch) {
+    for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signo));
+        const PipedBatch batch = StartPipedBatch();
+        ASSERT_GT(batch.pid, 0);
+        ASSERT_EQ(write(batch.toTool, "{}\n", 3), 3);
+        std::string out;
+        char c = 0;
+        while ((out.empty() || out.back() != '\n') && read(batch.fromTool, &c, 1) == 1) {
+            out += c;
+        }
+        kill(batch.pid, signo);
+        std::string rest;
+        while (read(batch.fromTool, &c, 1) == 1) {
+            rest += c;
+        }
+        close(batch.toTool);
+        close(batch.fromTool);
+        int status = 0;
+        ASSERT_EQ(waitpid(batch.pid, &status, 0), batch.pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signo) << status;
+        EXPECT_EQ(out, Batch("{}\n"));
+        EXPECT_EQ(rest, "");
+    }
 }
 
 TEST(ReportJsonLines, AnOutputThatCannotBeWrittenEndsTheBatchWithStatus3) {
@@ -653,15 +776,35 @@ TEST(ReportJsonLines, AnInputThatCannotBeReadEndsTheBatchWithStatus3) {
 
 // --- What the engine's quantities could hold but a calculation never gives --
 
+// A quantity of the report's table as the engine records it, with its row.
+TReportValue ValueOf(std::string_view key, std::string number, bool finite, std::size_t line) {
+    for (const TReportRow& row : ReportRows()) {
+        for (std::size_t i = 0; i < row.count; ++i) {
+            if (row.numbers[i].key == key) {
+                return {&row,
+                        i,
+                        row.numbers[i].key,
+                        row.label.substr(0, row.label.size() - 2),
+                        std::move(number),
+                        row.unit.substr(1),
+                        finite,
+                        line};
+            }
+        }
+    }
+    ADD_FAILURE() << "no quantity " << key;
+    return {};
+}
+
 TEST(ReportJson, AValueThatIsNotFiniteIsNullWithItsText) {
     TEstimateResult result;
     result.report.lines = {"Периметр ограждающих конструкций: INF м", "",
                            "Размер кирпича: 0.25х-INFхNAN м"};
     result.report.values = {
-        {"perimeter", "Периметр ограждающих конструкций", "INF", "м", false, 0},
-        {"brick_length", "Размер кирпича", "0.25", "м", true, 2},
-        {"brick_width", "Размер кирпича", "-INF", "м", false, 2},
-        {"brick_height", "Размер кирпича", "NAN", "м", false, 2},
+        ValueOf("perimeter", "INF", false, 0),
+        ValueOf("brick_length", "0.25", true, 2),
+        ValueOf("brick_width", "-INF", false, 2),
+        ValueOf("brick_height", "NAN", false, 2),
     };
     std::string out;
     AppendResultJson(out, result, 4);
@@ -682,27 +825,21 @@ TEST(ReportJson, AValueThatIsNotFiniteIsNullWithItsText) {
     EXPECT_TRUE(object["error"].is_null());
 }
 
-// Lines are written from their row's escaped parts only when they are made
-// of them; any other line, or a quantity the table does not know, is escaped
-// as it stands.
-TEST(ReportJson, LinesNotMadeOfTheirRowAreWrittenAsTheyStand) {
+// A line that shows no number is escaped as it stands: quotes, backslashes,
+// control characters, and bytes that are not UTF-8 (replaced, never an
+// exception).
+TEST(ReportJson, LinesWithoutNumbersAreEscapedAsTheyStand) {
     TEstimateResult result;
-    result.report.lines = {"Периметр \"ограждающих\" конструкций: 30 м", "Площадь стен: 90 м2\\",
+    result.report.lines = {"Периметр ограждающих конструкций: 30 м", "Площадь \"стен\": 90 м2\\",
                            "Общий вес: 1\t2 кг", "\x01", "\xff"};
-    result.report.values = {
-        {"perimeter", "Периметр ограждающих конструкций", "30", "м", true, 0},
-        {"wall_area", "Площадь стен", "90", "м2", true, 1},
-        {"total_mass", "Общий вес", "1", "кг", true, 2},
-        {"a \"new\" key", "Новое", "5", "", true, 3},
-    };
+    result.report.values = {ValueOf("perimeter", "30", true, 0)};
     result.error = "Floating point overflow.";
     std::string out;
     AppendResultJson(out, result);
     const Json object = Json::parse(out);
-    result.report.lines.back() = "\xEF\xBF\xBD";  // no UTF-8: replaced, never an exception
+    result.report.lines.back() = "\xEF\xBF\xBD";
     EXPECT_EQ(object["lines"], Json(result.report.lines));
-    EXPECT_EQ(object["quantities"][3]["key"], "a \"new\" key");
-    EXPECT_EQ(object["quantities"][3]["unit"], "");
+    EXPECT_EQ(object["quantities"].size(), 1u);
     EXPECT_EQ(object["error"], "Floating point overflow.");
     EXPECT_FALSE(object.contains("line"));
 }

@@ -169,18 +169,32 @@ TEST(ReportTool, BadArgumentsAreNamedAndNothingIsPrinted) {
         {{"ComboBox_Masonrymesh=99999999999999999999"},
          "brickcalc-report: argument \"ComboBox_Masonrymesh=99999999999999999999\": "
          "ComboBox_Masonrymesh has no such item (its items are 0 to 5)\n"},
+        // Neither an index nor an item's exact text.
         {{"ComboBox_WallThickness=abc"},
-         "brickcalc-report: argument \"ComboBox_WallThickness=abc\": the item index of "
-         "ComboBox_WallThickness is not an integer\n"},
+         "brickcalc-report: argument \"ComboBox_WallThickness=abc\": ComboBox_WallThickness has "
+         "no item \"abc\" (its items are 0 to 4, or their texts)\n"},
         {{"ComboBox_Window="},
-         "brickcalc-report: argument \"ComboBox_Window=\": the item index of ComboBox_Window "
-         "is not an integer\n"},
+         "brickcalc-report: argument \"ComboBox_Window=\": ComboBox_Window has no item \"\" "
+         "(its items are 0 to 6, or their texts)\n"},
         {{"ComboBox_SolutionThickness=1.5"},
-         "brickcalc-report: argument \"ComboBox_SolutionThickness=1.5\": the item index of "
-         "ComboBox_SolutionThickness is not an integer\n"},
+         "brickcalc-report: argument \"ComboBox_SolutionThickness=1.5\": "
+         "ComboBox_SolutionThickness has no item \"1.5\" (its items are 0 to 4, or their "
+         "texts)\n"},
         {{"ComboBox_Brick= 1"},
-         "brickcalc-report: argument \"ComboBox_Brick= 1\": the item index of ComboBox_Brick "
-         "is not an integer\n"},
+         "brickcalc-report: argument \"ComboBox_Brick= 1\": ComboBox_Brick has no item \" 1\" "
+         "(its items are 0 to 6, or their texts)\n"},
+        {{"wall_thickness=0.5"},
+         "brickcalc-report: argument \"wall_thickness=0.5\": wall_thickness has no item "
+         "\"0.5\" (its items are 0 to 4, or their texts)\n"},
+        {{"brick_size=7"},
+         "brickcalc-report: argument \"brick_size=7\": brick_size has no such item (its items "
+         "are 0 to 6)\n"},
+        {{"building_Length=7"},
+         "brickcalc-report: unknown control \"building_Length\" in argument "
+         "\"building_Length=7\"\n"},
+        {{"gables_by_total_area=true"},
+         "brickcalc-report: argument \"gables_by_total_area=true\": the tick of "
+         "gables_by_total_area is 0 or 1\n"},
         {{"CheckBox_FrontS=2"},
          "brickcalc-report: argument \"CheckBox_FrontS=2\": the tick of CheckBox_FrontS is 0 "
          "or 1\n"},

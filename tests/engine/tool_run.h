@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +82,39 @@ inline std::vector<std::string> ToolCommand() {
     return words;
 }
 
+// Starts the tool with the arguments and the descriptors given as its
+// standard streams (err -1: the test's own), closing `closeInChild` in the
+// child; -1 (and a failure) if it cannot be started.
+inline pid_t StartTool(const std::vector<std::string>& args, int in, int out, int err = -1,
+                       std::initializer_list<int> closeInChild = {}) {
+    std::vector<std::string> words = ToolCommand();
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    if (err >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
+    }
+    for (int fd : closeInChild) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
+    pid_t pid = 0;
+    const int rc =
+        posix_spawn(&pid, words.front().c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        ADD_FAILURE() << "cannot start " << words.front();
+        return -1;
+    }
+    return pid;
+}
+
 enum class Output { Captured, DevFull };
 
 inline ToolRun RunTool(const std::vector<std::string>& args, const std::string& input = {},
@@ -92,24 +127,8 @@ inline ToolRun RunTool(const std::vector<std::string>& args, const std::string& 
         ADD_FAILURE() << "no temporary file";
         return r;
     }
-    std::vector<std::string> words = ToolCommand();
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, words.front().c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << words.front();
-    } else {
+    const pid_t pid = StartTool(args, in, out, err);
+    if (pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -122,6 +141,16 @@ inline ToolRun RunTool(const std::vector<std::string>& args, const std::string& 
     close(out);
     close(err);
     return r;
+}
+
+// A file of the source tree (BRICKCALC_SOURCE_DIR), for the checks that the
+// documents list what the tool offers.
+inline std::string SourceFile(const char* path) {
+    std::ifstream in(std::string(BRICKCALC_SOURCE_DIR) + "/" + path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace brickcalc::testing

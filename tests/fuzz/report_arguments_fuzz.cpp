@@ -1,12 +1,14 @@
 // libFuzzer target for the report tool's command line.
 //
 // The input, split at NUL bytes, is the tool's argument list. It goes the
-// tool's whole way but the output: parsing (names, "=", list indexes,
-// ticks, --help, --json, --json-lines), the controls the arguments leave, and the calculation. A
+// tool's whole way but the output: parsing (keys and window names, "=", list
+// indexes and item texts, ticks, --help, --describe, --json, --json-lines),
+// the controls the arguments leave, and the calculation. A
 // bad argument must be named and leave nothing to apply; a good list must
 // leave every list index inside its list and every tick as given. The only
 // failure allowed in the calculation is an ArithmeticError.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parsed.help) {
         if (ReportUsage().empty()) {
             Fail("empty usage", text);
+        }
+        return 0;
+    }
+    if (parsed.describe) {
+        if (!parsed.assignments.empty() || !parsed.error.empty() ||
+            std::find(args.begin(), args.end(), "--describe") == args.end()) {
+            Fail("--describe as not given, or with more", text);
         }
         return 0;
     }

@@ -5,7 +5,8 @@
 // answers. Every answer must be one JSON object on one line, for the next
 // line that is not blank, in order, with that line's number; a line that the
 // reader accepts must be one that nlohmann::json's own document parser reads
-// as an object naming each control once with a value of the control's type,
+// as an object naming each control once (by its key or its window name) with
+// a value of the control's type (a list: an index or an item's text),
 // and it must set the controls as that document says; any other line must be
 // answered with an argument error. Every value written must be a JSON number
 // with the digits its line shows.
@@ -34,6 +35,9 @@ using Json = nlohmann::json;
 // What the line should set, read through the document parser and the
 // control table alone; false when the line is not acceptable.
 bool ExpectedControls(std::string_view line, TControlValues& controls) {
+    if (line.find('\0') != std::string_view::npos) {
+        return false;  // the document parser would stop at it as at the end of the input
+    }
     std::size_t keys = 0;
     const Json::parser_callback_t countKeys = [&keys](int depth, Json::parse_event_t event, Json&) {
         keys += depth == 1 && event == Json::parse_event_t::key;
@@ -45,11 +49,17 @@ bool ExpectedControls(std::string_view line, TControlValues& controls) {
     }
     controls = FirstDisplayValues();
     std::vector<std::pair<const TInputControl*, const Json*>> texts;
+    std::vector<bool> named(kInputControlCount, false);
     for (const auto& [name, value] : document.items()) {
         const TInputControl* control = FindFormControl(name);
         if (control == nullptr) {
             return false;
         }
+        // By its key and by its window name: named twice as well.
+        if (named[static_cast<std::size_t>(control->id)]) {
+            return false;
+        }
+        named[static_cast<std::size_t>(control->id)] = true;
         switch (control->kind) {
             case TInputKind::Edit:
             case TInputKind::Count:
@@ -68,11 +78,21 @@ bool ExpectedControls(std::string_view line, TControlValues& controls) {
                 }
                 break;
             case TInputKind::List: {
-                if (!value.is_number_integer() || value < 0 ||
-                    value >= static_cast<std::int64_t>(control->items().size())) {
+                int item = -1;
+                if (value.is_string()) {
+                    const auto items = control->items();
+                    for (std::size_t i = 0; i < items.size(); ++i) {
+                        if (items[i] == value.get<std::string>()) {
+                            item = static_cast<int>(i);
+                        }
+                    }
+                } else if (value.is_number_integer() && value >= 0 &&
+                           value < static_cast<std::int64_t>(control->items().size())) {
+                    item = value.get<int>();
+                }
+                if (item < 0) {
                     return false;
                 }
-                const int item = value.get<int>();
                 controls.*control->item = item;
                 ApplyPreset(control->id, item, controls);
                 break;
