@@ -74,12 +74,20 @@ export QEMU_SET_ENV="GCONV_PATH=$ROOT/usr/lib/$MULTIARCH/gconv"
 # makes the compiler slower here. Every program's link writes the files the
 # linker read into PROGRAM.ld.d, for the check below.
 BUILD=$WORK/build
+# A tree configured by other toolchain files keeps what they found in its
+# cache (a package's folder on this machine, say): such a tree starts anew.
+STAMP=$(cat "$SRC/cmake/toolchains/$TRIPLE.cmake" "$SRC/cmake/toolchains/debian-cross.cmake" |
+    cksum)
+if [ "$(cat "$BUILD/.toolchain" 2>/dev/null || true)" != "$STAMP" ]; then
+    rm -rf "$BUILD/CMakeCache.txt" "$BUILD/CMakeFiles"
+fi
 cmake -S "$SRC" -B "$BUILD" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/toolchains/$TRIPLE.cmake" \
     -DBRICKCALC_CROSS_ROOT="$ROOT" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DCMAKE_CXX_LINK_EXECUTABLE="<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES> -Wl,--dependency-file=<TARGET>.ld.d" \
     -DBRICKCALC_BUILD_UI=OFF -DBRICKCALC_BUILD_BENCH=OFF -DBRICKCALC_BUILD_TESTS=ON
+echo "$STAMP" >"$BUILD/.toolchain"
 cmake --build "$BUILD" --parallel "$JOBS" \
     --target brickcalc-report engine_tests report_tool_tests version_tests
 
