@@ -120,7 +120,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 4) {
-        return Fail(QStringLiteral("usage: render_art <size> <input.svg> <output.png|output.argb>"));
+        return Fail(
+            QStringLiteral("usage: render_art <size> <input.svg> <output.png|output.argb>"));
     }
 
     bool sizeOk = false;
@@ -160,8 +161,8 @@ int main(int argc, char* argv[]) {
     if (!file.open(QIODevice::WriteOnly)) {
         return Fail(QStringLiteral("cannot write '%1': %2").arg(output, file.errorString()));
     }
-    const QByteArray encoded = output.endsWith(QStringLiteral(".argb")) ? RawPixels(result)
-                                                                           : UnfilteredPng(result);
+    const QByteArray encoded =
+        output.endsWith(QStringLiteral(".argb")) ? RawPixels(result) : UnfilteredPng(result);
     if (file.write(encoded) != encoded.size()) {
         file.cancelWriting();
         return Fail(QStringLiteral("cannot write '%1'").arg(output));
