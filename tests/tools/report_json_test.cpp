@@ -669,6 +669,11 @@ TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
 // of its output that vary from run to run; killed there, a tool would leave a
 // line cut short nearly every time.
 TEST(ReportJsonLines, AStopSignalEndsTheOutputAtALineBoundary) {
+#if BRICKCALC_REPORT_TOOL_UNDER_NODE
+    // A signal never reaches a WebAssembly program: node ends on it itself,
+    // wherever the program's write stands.
+    GTEST_SKIP() << "the tool runs under node";
+#endif
     constexpr int kLines = 3000;  // answers of about 3 KB each
     std::string batch;
     for (int i = 0; i < kLines; ++i) {
