@@ -273,8 +273,8 @@ TEST(ReportJson, AnErrorBeforeThePaneIsEmptiedIsTold) {
               "\"error\":\"Floating point overflow.\"}\n");
     EXPECT_EQ(RunTool({"--json", "Edit_b=1e400"}).out,
               "{\"lines\":[],\"quantities\":[],\"error\":\"Invalid floating point operation.\"}\n");
-    const ToolRun batch =
-        RunTool({"--json-lines"}, "{\"building_length\":\"1e308\",\"building_width\":\"1e308\"}\n{}\n");
+    const ToolRun batch = RunTool(
+        {"--json-lines"}, "{\"building_length\":\"1e308\",\"building_width\":\"1e308\"}\n{}\n");
     const std::vector<std::string> answers = Split(batch.out);
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_TRUE(answers[0].starts_with(
