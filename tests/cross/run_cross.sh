@@ -35,19 +35,25 @@ case "$TRIPLE" in
         ;;
 esac
 
+# Debian's name for the architecture's folders (i386-linux-gnu where the
+# compiler is i686-linux-gnu), as the toolchain file has it too.
+MULTIARCH=$(dpkg-architecture -a "$ARCH" -qDEB_HOST_MULTIARCH 2>/dev/null)
+
 # libc6 for its iconv modules only: the compiler's own C library (in
 # /usr/TRIPLE) has none, and the version record's text conversion needs the
-# UTF-16 one.
+# UTF-16 one. nlohmann-json3-dev is the same for every architecture, but the
+# tree sees nothing of this machine's /usr/include.
 PACKAGES="libgtest-dev libmpfr-dev libgmp-dev libelf-dev zlib1g-dev libc6"
+COMMON_PACKAGES="nlohmann-json3-dev"
 ROOT=$WORK/root
 mkdir -p "$WORK"
-if [ "$(cat "$ROOT/.packages" 2>/dev/null || true)" != "$PACKAGES" ]; then
+if [ "$(cat "$ROOT/.packages" 2>/dev/null || true)" != "$PACKAGES $COMMON_PACKAGES" ]; then
     rm -rf "$ROOT" "$WORK/debs"
     mkdir -p "$WORK/debs" "$ROOT"
     (
         cd "$WORK/debs"
-        # shellcheck disable=SC2086
-        apt-get download $(for p in $PACKAGES; do echo "$p:$ARCH"; done)
+        # shellcheck disable=SC2046,SC2086
+        apt-get download $(for p in $PACKAGES; do echo "$p:$ARCH"; done) $COMMON_PACKAGES
     ) || {
         echo "run_cross.sh: cannot fetch the $ARCH packages; scripts/deps.sh adds the" \
             "architecture to dpkg and apt" >&2
@@ -57,23 +63,56 @@ if [ "$(cat "$ROOT/.packages" 2>/dev/null || true)" != "$PACKAGES" ]; then
         dpkg-deb -x "$deb" "$ROOT"
     done
     find "$ROOT" -name '*.so' ! -path '*/gconv/*' -delete
-    echo "$PACKAGES" >"$ROOT/.packages"
+    echo "$PACKAGES $COMMON_PACKAGES" >"$ROOT/.packages"
 fi
 
 # Given to the emulated programs only (qemu sets it in their environment):
 # this machine's own programs keep their iconv modules.
-export QEMU_SET_ENV="GCONV_PATH=$ROOT/usr/lib/$TRIPLE/gconv"
+export QEMU_SET_ENV="GCONV_PATH=$ROOT/usr/lib/$MULTIARCH/gconv"
 
 # The main build's optimisation, without its debug information, which only
-# makes the compiler slower here.
+# makes the compiler slower here. Every program's link writes the files the
+# linker read into PROGRAM.ld.d, for the check below.
 BUILD=$WORK/build
 cmake -S "$SRC" -B "$BUILD" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/toolchains/$TRIPLE.cmake" \
     -DBRICKCALC_CROSS_ROOT="$ROOT" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_LINK_EXECUTABLE="<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES> -Wl,--dependency-file=<TARGET>.ld.d" \
     -DBRICKCALC_BUILD_UI=OFF -DBRICKCALC_BUILD_BENCH=OFF -DBRICKCALC_BUILD_TESTS=ON
 cmake --build "$BUILD" --parallel "$JOBS" \
     --target brickcalc-report engine_tests report_tool_tests version_tests
+
+# The cross compiler and its linker also search this machine's own folders
+# for the architecture (/usr/include/MULTIARCH, /usr/lib/MULTIARCH) and
+# /usr/include: a package installed there by hand would stand in for one the
+# root lacks, and the tree would pass here and fail on a new machine. So every
+# header the compiler read (ninja's record of them) and every file the linker
+# read must lie in the root, the compiler's own folders or the project.
+allowed="$(realpath -s "$ROOT") /usr/$TRIPLE /usr/lib/gcc-cross/$TRIPLE $(realpath -s "$SRC") $(realpath -s "$BUILD")"
+{
+    ninja -C "$BUILD" -t deps | sed -n 's/^    //p'
+    find "$BUILD" -name '*.ld.d' -exec cat {} + | sed 's/\\$//' | tr -s ' ' '\n' | sed -n 's/^\([^:]\+\)$/\1/p'
+} | (cd "$BUILD" && xargs -r realpath -s -m) | sort -u >"$WORK/files-read"
+foreign=$(
+    while IFS= read -r file; do
+        inside=no
+        for dir in $allowed; do
+            case "$file" in
+                "$dir"/*) inside=yes && break ;;
+            esac
+        done
+        [ "$inside" = yes ] || echo "$file"
+    done <"$WORK/files-read"
+)
+if [ -n "$foreign" ]; then
+    echo "run_cross.sh: the $ARCH build used files outside its root $ROOT and the" \
+        "cross compiler's own folders (a package of this machine's standing in for" \
+        "one the root lacks; add it to PACKAGES):" >&2
+    echo "$foreign" | sed 's/^/  /' >&2
+    exit 1
+fi
+echo "$ARCH build: $(wc -l <"$WORK/files-read") headers and link inputs, all in the root, the cross compiler's folders or the project"
 
 # The suites. The fuzz targets and the engine's second tree on MPFR (where
 # the target has an x87) are this machine's business: the main build runs them.
