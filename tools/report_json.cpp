@@ -303,15 +303,37 @@ bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
+// The record, passed through, noting whether the calculation got as far as
+// emptying the pane.
+class TEmptyingWatch final : public TReportSink {
+  public:
+    explicit TEmptyingWatch(TReportRecord& record) : record_(record) {}
+    void Clear() override {
+        record_.Clear();
+        emptied = true;
+    }
+    void Add(std::string_view line) override { record_.Add(line); }
+    void AddValues(std::string_view line, std::span<const TReportQuantity> numbers) override {
+        record_.AddValues(line, numbers);
+    }
+    bool emptied = false;
+
+  private:
+    TReportRecord& record_;
+};
+
 }  // namespace
 
 void RunEstimate(const TControlValues& controls, TEstimateResult& result) {
     result.report.Clear();
     result.error.clear();
+    TEmptyingWatch sink(result.report);
     try {
-        RunCalculation(ReadBrickInput(controls), result.report);
+        RunCalculation(ReadBrickInput(controls), sink);
+        result.paneEmptied = true;
     } catch (const ArithmeticError& e) {
         result.error = ErrorBoxText(e.what());
+        result.paneEmptied = sink.emptied;
     }
 }
 
@@ -366,7 +388,13 @@ void AppendResultJson(std::string& out, const TEstimateResult& result,
         AppendValue(out, v);
         out += text.tail;
     }
-    out += "],\"error\":";
+    out += ']';
+    // Only where a consumer showing the lines must not empty its pane, so
+    // that every other answer keeps its form.
+    if (!result.paneEmptied) {
+        out += ",\"pane_emptied\":false";
+    }
+    out += ",\"error\":";
     if (result.error.empty()) {
         out += "null";
     } else {

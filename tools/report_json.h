@@ -27,6 +27,10 @@ namespace brickcalc {
 struct TEstimateResult {
     TReportRecord report;
     std::string error;  // empty when the calculation completed
+    // False only when the error came before the engine emptied the pane (a
+    // perimeter overflow): a window would then still show its previous
+    // report, which `report` cannot hold.
+    bool paneEmptied = true;
 };
 
 // Calculates into `result`, which may hold a previous estimate (its storage is

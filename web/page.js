@@ -1,6 +1,6 @@
 // The page: the window's form in the browser, on the engine's WebAssembly module.
 //
-//   engine.js (describe, estimate, readCount)
+//   engine.js (describe, estimate, readCount, isWholeCount)
 //     describe() --buildForm (form.js)--> the controls, their first-display values
 //     user events --> presets, pictures, folding and enabling (as the window's handlers)
 //     "Расчитать" / Enter --> the controls' values by key --estimate()--> the pane's
@@ -65,15 +65,13 @@ class Page {
     }
 
     // The count rule of the window's spin boxes: a text that is not a whole
-    // number reads 0 and the box then shows "0". The engine gives the value
-    // only; a whole number that reads 0 ("00", "-0", "$0") is one whose text
-    // ends in a zero digit and still reads as a number with a digit after it.
+    // number reads 0 and the box then shows "0"; a whole number that reads 0
+    // ("00", "-0", "$0") keeps its text. Both verdicts are the engine's.
     readCount(key) {
         const box = this.input(key);
         const text = box.value;
         const value = this.engine.readCount(text);
-        const whole = value !== 0 || (text.endsWith('0') && this.engine.readCount(`${text}1`) !== 0);
-        if (!whole && text !== '0') {
+        if (!this.engine.isWholeCount(text) && text !== '0') {
             box.value = '0';
         }
         box.setAttribute('aria-valuenow', String(value));

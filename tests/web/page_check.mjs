@@ -46,7 +46,7 @@ function nativeReport(assignments) {
     }
     const answer = JSON.parse(out);
     assert.equal(answer.argument_error, undefined, `native tool refused ${args.join(' ')}`);
-    return { lines: answer.lines, error: answer.error };
+    return { lines: answer.lines, error: answer.error, paneEmptied: answer.pane_emptied !== false };
 }
 
 function describeNative() {
@@ -322,7 +322,8 @@ checks.groups = async ({ context, origin, description }) => {
     assert.equal(await page.locator(field(first.opening.count)).inputValue(), '0');
     // A whole number that reads 0 keeps its text; any other text that reads 0 shows "0".
     const count = field(description.groups.find((g) => g.opening).opening.count);
-    for (const [text, shown] of [['00', '00'], ['-0', '-0'], ['$0', '$0'], ['0x', '0'], ['7a', '0'], ['-', '0'], ['$1F', '$1F']]) {
+    for (const [text, shown] of [['00', '00'], ['-0', '-0'], ['$0', '$0'], ['0x', '0'], ['7a', '0'], ['-', '0'],
+        ['$1F', '$1F'], ['', '0'], [' ', '0'], ['$', '0'], ['2147483648', '0'], ['$100000000', '0']]) {
         await page.locator(count).fill(text);
         assert.equal(await page.locator(count).inputValue(), shown, `count text ${text}`);
     }
@@ -372,6 +373,24 @@ checks.cases = async ({ context, origin }) => {
             assert.equal(box.text, expected.error, `${name}: the message`);
             await page.locator('#error-ok').click();
         }
+    }
+    // The perimeter itself overflowing leaves the previous report, as the
+    // window's pane, which is emptied only after the perimeter; an error met
+    // after that leaves only the lines before it.
+    await load(page, `${origin}/`);
+    await page.locator('#calculate').click();
+    const before = await paneLines(page);
+    assert.equal(before, nativeReport([]).lines.join('\n'));
+    const perimeter = [['type', 'building_length', '1e308'], ['type', 'building_width', '1e308']];
+    const later = [['type', 'building_length', '1e400'], ['type', 'building_width', '7']];
+    for (const [actions, pane] of [[perimeter, before], [later, ''], [perimeter, '']]) {
+        await perform(page, actions);
+        await page.locator('#calculate').click();
+        const expected = nativeReport(assignmentsOf(actions));
+        assert.equal(expected.paneEmptied, actions !== perimeter);
+        assert.equal(await paneLines(page), pane, `${actions[0][2]}: the pane`);
+        assert.equal((await dialogState(page)).text, expected.error);
+        await page.locator('#error-ok').click();
     }
     assert.deepEqual(page.pageErrors, []);
 };
