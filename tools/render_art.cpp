@@ -12,8 +12,16 @@
 // more bytes the rows take without them. Nothing of the picture changes; any
 // PNG reader reads it.
 //
-// Usage: render_art <size in px> <input.svg> <output.png>
-// Exit code 0 only when the PNG was written completely; anything else leaves
+// An output named <name>.argb gets the pixels themselves instead: the rows top
+// to bottom, each pixel one little-endian 32-bit word 0xAARRGGBB with straight
+// alpha, nothing else, which is what the program's picture lists hold once a
+// PNG is decoded. The window's pictures are stored that way, so the program
+// copies them out of its resources instead of inflating and unpacking a PNG
+// before its first paint; the few hundred kilobytes more in the executable are
+// only read for the pictures shown.
+//
+// Usage: render_art <size in px> <input.svg> <output.png|output.argb>
+// Exit code 0 only when the file was written completely; anything else leaves
 // no output file behind, so a failed build step is not mistaken for a done one.
 
 #include <QCoreApplication>
@@ -90,6 +98,21 @@ QByteArray UnfilteredPng(const QImage& image) {
     return png;
 }
 
+// `image` (ARGB32, straight alpha) as its bare pixels, as described above.
+QByteArray RawPixels(const QImage& image) {
+    QByteArray raw;
+    raw.reserve(image.width() * image.height() * 4);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                raw.append(static_cast<char>((row[x] >> shift) & 0xFF));
+            }
+        }
+    }
+    return raw;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -97,7 +120,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 4) {
-        return Fail(QStringLiteral("usage: render_art <size> <input.svg> <output.png>"));
+        return Fail(
+            QStringLiteral("usage: render_art <size> <input.svg> <output.png|output.argb>"));
     }
 
     bool sizeOk = false;
@@ -137,10 +161,11 @@ int main(int argc, char* argv[]) {
     if (!file.open(QIODevice::WriteOnly)) {
         return Fail(QStringLiteral("cannot write '%1': %2").arg(output, file.errorString()));
     }
-    const QByteArray png = UnfilteredPng(result);
-    if (file.write(png) != png.size()) {
+    const QByteArray encoded =
+        output.endsWith(QStringLiteral(".argb")) ? RawPixels(result) : UnfilteredPng(result);
+    if (file.write(encoded) != encoded.size()) {
         file.cancelWriting();
-        return Fail(QStringLiteral("cannot encode PNG '%1'").arg(output));
+        return Fail(QStringLiteral("cannot write '%1'").arg(output));
     }
     if (!file.commit()) {
         return Fail(QStringLiteral("cannot write '%1': %2").arg(output, file.errorString()));

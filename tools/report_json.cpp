@@ -303,15 +303,37 @@ bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
+// The record, passed through, noting whether the calculation got as far as
+// emptying the pane.
+class TEmptyingWatch final : public TReportSink {
+  public:
+    explicit TEmptyingWatch(TReportRecord& record) : record_(record) {}
+    void Clear() override {
+        record_.Clear();
+        emptied = true;
+    }
+    void Add(std::string_view line) override { record_.Add(line); }
+    void AddValues(std::string_view line, std::span<const TReportQuantity> numbers) override {
+        record_.AddValues(line, numbers);
+    }
+    bool emptied = false;
+
+  private:
+    TReportRecord& record_;
+};
+
 }  // namespace
 
 void RunEstimate(const TControlValues& controls, TEstimateResult& result) {
     result.report.Clear();
     result.error.clear();
+    TEmptyingWatch sink(result.report);
     try {
-        RunCalculation(ReadBrickInput(controls), result.report);
+        RunCalculation(ReadBrickInput(controls), sink);
+        result.paneEmptied = true;
     } catch (const ArithmeticError& e) {
         result.error = ErrorBoxText(e.what());
+        result.paneEmptied = sink.emptied;
     }
 }
 
@@ -366,7 +388,13 @@ void AppendResultJson(std::string& out, const TEstimateResult& result,
         AppendValue(out, v);
         out += text.tail;
     }
-    out += "],\"error\":";
+    out += ']';
+    // Only where a consumer showing the lines must not empty its pane, so
+    // that every other answer keeps its form.
+    if (!result.paneEmptied) {
+        out += ",\"pane_emptied\":false";
+    }
+    out += ",\"error\":";
     if (result.error.empty()) {
         out += "null";
     } else {
@@ -415,30 +443,43 @@ void TJsonLineBatch::Finish(std::string& out) {
     }
 }
 
-void TJsonLineBatch::EndLine(std::string_view line, std::string& out) {
-    ++lineNumber_;
-    if (overlong_ || line.size() > kJsonLineLimit) {
-        overlong_ = false;
-        AppendArgumentErrorJson(
-            out, "the line is longer than " + std::to_string(kJsonLineLimit) + " bytes",
-            lineNumber_);
-        status_ = std::max(status_, kExitBadArguments);
-        return;
-    }
-    if (IsBlank(line)) {
-        return;
+namespace {
+
+int AppendOverlongJson(std::string& out, std::optional<std::size_t> line) {
+    AppendArgumentErrorJson(
+        out, "the line is longer than " + std::to_string(kJsonLineLimit) + " bytes", line);
+    return kExitBadArguments;
+}
+
+}  // namespace
+
+int AnswerJsonLine(std::string_view line, TEstimateResult& result, std::string& out,
+                   std::optional<std::size_t> lineNumber) {
+    if (line.size() > kJsonLineLimit) {
+        return AppendOverlongJson(out, lineNumber);
     }
     const TReportArguments parsed = ParseJsonControls(line);
     if (!parsed.error.empty()) {
-        AppendArgumentErrorJson(out, parsed.error, lineNumber_);
-        status_ = std::max(status_, kExitBadArguments);
+        AppendArgumentErrorJson(out, parsed.error, lineNumber);
+        return kExitBadArguments;
+    }
+    RunEstimate(ControlsFor(parsed.assignments), result);
+    AppendResultJson(out, result, lineNumber);
+    return result.error.empty() ? 0 : kExitArithmetic;
+}
+
+void TJsonLineBatch::EndLine(std::string_view line, std::string& out) {
+    ++lineNumber_;
+    int status = 0;
+    if (overlong_ || line.size() > kJsonLineLimit) {
+        overlong_ = false;
+        status = AppendOverlongJson(out, lineNumber_);
+    } else if (IsBlank(line)) {
         return;
+    } else {
+        status = AnswerJsonLine(line, result_, out, lineNumber_);
     }
-    RunEstimate(ControlsFor(parsed.assignments), result_);
-    AppendResultJson(out, result_, lineNumber_);
-    if (!result_.error.empty()) {
-        status_ = std::max(status_, kExitArithmetic);
-    }
+    status_ = std::max(status_, status);
 }
 
 }  // namespace brickcalc

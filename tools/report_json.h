@@ -27,6 +27,10 @@ namespace brickcalc {
 struct TEstimateResult {
     TReportRecord report;
     std::string error;  // empty when the calculation completed
+    // False only when the error came before the engine emptied the pane (a
+    // perimeter overflow): a window would then still show its previous
+    // report, which `report` cannot hold.
+    bool paneEmptied = true;
 };
 
 // Calculates into `result`, which may hold a previous estimate (its storage is
@@ -55,6 +59,14 @@ std::string DescribeFormJson();
 inline constexpr int kExitArithmetic = 1;
 inline constexpr int kExitBadArguments = 2;
 inline constexpr int kExitOutputFailed = 3;
+
+// The answer the batch gives to one input line that is not blank: an
+// argument error for a line it cannot read (or one longer than
+// `kJsonLineLimit`), else the estimate's object; `result` is reused as in
+// RunEstimate. Returns the line's exit code (0, kExitArithmetic or
+// kExitBadArguments). The web module answers its calls with it too.
+int AnswerJsonLine(std::string_view line, TEstimateResult& result, std::string& out,
+                   std::optional<std::size_t> lineNumber = std::nullopt);
 
 // The batch. Input comes in pieces of any size; each complete line is
 // answered as soon as its line feed arrives, in order. Lines are numbered

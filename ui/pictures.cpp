@@ -3,7 +3,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QString>
+#include <QSysInfo>
+#include <QtEndian>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -30,18 +33,38 @@ QStringList PictureNames(std::span<const std::string_view> files) {
     return names;
 }
 
-// The PNGs are compiled in, so a missing one means a broken build rather than
-// a user's mistake. The list still gets a (blank) picture in that place: the
-// indexes of the remaining pictures must keep meaning the same brick or wall.
+// The pictures are compiled in as their bare pixels (little-endian 0xAARRGGBB
+// words, straight alpha, rows top to bottom; tools/render_art.cpp), stored
+// uncompressed, so no PNG is inflated before the first paint. Where the words
+// are already in the machine's order and aligned, the image reads them where
+// the executable holds them (resources compiled in stay for the whole run,
+// and nothing writes into a picture: a write would copy it first); elsewhere
+// they are copied out. A missing or misshapen picture means a broken build
+// rather than a user's mistake. The list still gets a (blank) picture in that
+// place: the indexes of the remaining pictures must keep meaning the same
+// brick or wall.
 QImage LoadPicture(const QString& name) {
-    const QString path = QStringLiteral(":/art/%1.png").arg(name);
-    QImage image(path);
-    if (image.isNull()) {
+    const QString path = QStringLiteral(":/art/%1.argb").arg(name);
+    constexpr int kRowBytes = kPictureSide * 4;
+    const QResource resource(path);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() != qsizetype{kRowBytes} * kPictureSide) {
         qWarning("brickcalc: picture %s is missing", qPrintable(path));
-        image = QImage(kPictureSide, kPictureSide, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
+        QImage blank(kPictureSide, kPictureSide, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
     }
-    return image.convertToFormat(QImage::Format_ARGB32);
+    const uchar* pixels = resource.data();
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian &&
+        reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0) {
+        return QImage(pixels, kPictureSide, kPictureSide, kRowBytes, QImage::Format_ARGB32);
+    }
+    QImage image(kPictureSide, kPictureSide, QImage::Format_ARGB32);
+    for (int y = 0; y < kPictureSide; ++y) {
+        qFromLittleEndian<quint32>(pixels + qsizetype{y} * kRowBytes, kPictureSide,
+                                   image.scanLine(y));
+    }
+    return image;
 }
 
 }  // namespace

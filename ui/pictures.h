@@ -29,7 +29,7 @@ class TImageList {
     TImageList() = default;
     // Pictures at hand, in list order.
     explicit TImageList(QList<QImage> pictures);
-    // Pictures of the resources :/art/<name>.png, in list order, each decoded
+    // Pictures of the resources :/art/<name>.argb, in list order, each decoded
     // at its first use. Entries that name the same resource share one decoded
     // image. A resource that is missing gives a blank picture in its place.
     static TImageList FromResources(const QStringList& names);

@@ -148,6 +148,22 @@ TReportRecord EngineRecord(const std::vector<std::string>& args) {
     return result.report;
 }
 
+// Whether the engine itself emptied its pane before these arguments' first
+// error (or completed), watched on a sink of the test's own.
+bool EnginePaneEmptied(const std::vector<std::string>& args) {
+    struct Watch final : TReportSink {
+        void Clear() override { emptied = true; }
+        void Add(std::string_view) override {}
+        bool emptied = false;
+    } watch;
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    try {
+        RunCalculation(ReadBrickInput(ControlsFor(ParseReportArguments(views).assignments)), watch);
+    } catch (const ArithmeticError&) {
+    }
+    return watch.emptied;
+}
+
 // The same controls as one JSON object: texts as strings, ticks as
 // booleans, list items as integers.
 std::string JsonLineFor(const std::vector<std::string>& args) {
@@ -217,7 +233,15 @@ TEST(ReportJson, TheObjectHoldsTheTextFormsLinesAndEveryNumberOfThem) {
         ASSERT_FALSE(json.out.empty());
         EXPECT_EQ(json.out.find('\n'), json.out.size() - 1) << "one line, a line feed after it";
         const Result r = ReadResult(json.out);
-        EXPECT_EQ(r.object.size(), 3u);
+        // "pane_emptied" only where a window would keep its previous report.
+        const bool emptied = EnginePaneEmptied(args);
+        EXPECT_EQ(r.object.size(), emptied ? 3u : 4u);
+        EXPECT_EQ(r.object.contains("pane_emptied"), !emptied);
+        if (!emptied) {
+            EXPECT_EQ(r.object["pane_emptied"], false);
+            EXPECT_EQ(r.lines.size(), 0u);
+            EXPECT_EQ(r.object["error"], "Floating point overflow.");
+        }
         EXPECT_EQ(Joined(r.lines), text.out);
         if (text.status == 0) {
             EXPECT_TRUE(r.object["error"].is_null());
@@ -239,6 +263,24 @@ TEST(ReportJson, TheObjectHoldsTheTextFormsLinesAndEveryNumberOfThem) {
             ++i;
         }
     }
+}
+
+// Both answers hold no line; only the first leaves a window's previous
+// report in place, and only it says so.
+TEST(ReportJson, AnErrorBeforeThePaneIsEmptiedIsTold) {
+    EXPECT_EQ(RunTool({"--json", "Edit_b=1e308", "Edit_a=1e308"}).out,
+              "{\"lines\":[],\"quantities\":[],\"pane_emptied\":false,"
+              "\"error\":\"Floating point overflow.\"}\n");
+    EXPECT_EQ(RunTool({"--json", "Edit_b=1e400"}).out,
+              "{\"lines\":[],\"quantities\":[],\"error\":\"Invalid floating point operation.\"}\n");
+    const ToolRun batch = RunTool(
+        {"--json-lines"}, "{\"building_length\":\"1e308\",\"building_width\":\"1e308\"}\n{}\n");
+    const std::vector<std::string> answers = Split(batch.out);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_TRUE(answers[0].starts_with(
+        "{\"line\":1,\"lines\":[],\"quantities\":[],\"pane_emptied\":false,"))
+        << answers[0];
+    EXPECT_EQ(answers[1].find("pane_emptied"), std::string::npos) << "reset for the next line";
 }
 
 TEST(ReportJson, BadArgumentsGiveAnArgumentErrorObject) {
@@ -669,6 +711,11 @@ TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
 // of its output that vary from run to run; killed there, a tool would leave a
 // line cut short nearly every time.
 TEST(ReportJsonLines, AStopSignalEndsTheOutputAtALineBoundary) {
+#if BRICKCALC_REPORT_TOOL_UNDER_NODE
+    // A signal never reaches a WebAssembly program: node ends on it itself,
+    // wherever the program's write stands.
+    GTEST_SKIP() << "the tool runs under node";
+#endif
     constexpr int kLines = 3000;  // answers of about 3 KB each
     std::string batch;
     for (int i = 0; i < kLines; ++i) {

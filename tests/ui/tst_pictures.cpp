@@ -382,7 +382,7 @@ void TestPictures::missingResourceGivesBlankPictureInItsPlace() {
                                    QStringLiteral("no_such_picture"), QStringLiteral("wall_one")});
     QCOMPARE(list.count(), 3);
 
-    QTest::ignoreMessage(QtWarningMsg, "brickcalc: picture :/art/no_such_picture.png is missing");
+    QTest::ignoreMessage(QtWarningMsg, "brickcalc: picture :/art/no_such_picture.argb is missing");
     const QImage& blank = list.picture(1);
     QCOMPARE(blank.size(), QSize(114, 114));
     QVERIFY(blank.hasAlphaChannel());
