@@ -50,6 +50,9 @@ class TWestonSession {
     QString logs() const;
 
   private:
+    // Makes Weston take the X pointer's place as its own.
+    bool showPointerTo(const TXSession& x, QString* whyNot);
+
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<QProcess> weston_;
     QString socket_;
