@@ -317,6 +317,15 @@ class TestE2eWayland : public QObject {
     // place over it and the surface's own coordinates of the pointer read.
     bool findNativeWindow(QPoint over, QString* error);
     bool pointerTool(const QStringList& args, QString* error);
+    // Whether the compositor has told the program the pointer is at
+    // `screen`: the program's own protocol log (native), XWayland's pointer.
+    bool programSeesPointerAt(QPoint screen);
+    // Puts the pointer at `screen` and waits until the program is told so.
+    // Under load the compositor may pass on a motion late or not at all (the
+    // outer X server's pointer is then where it should be, the program's is
+    // not): a motion the program is not told of is made again, one pixel
+    // aside and back.
+    bool pointerReaches(QPoint screen, QString* error);
     QString xMainWindow() const;
 
     bool native_ = false;
@@ -546,6 +555,63 @@ bool TestE2eWayland::pointerTool(const QStringList& args, QString* error) {
     return x_->tool(QStringLiteral("xdotool"), args, nullptr, error);
 }
 
+bool TestE2eWayland::programSeesPointerAt(QPoint screen) {
+    if (native_) {
+        readLog();
+        return log_.pointerSurface == log_.mainSurface && log_.pointerLocal.has_value() &&
+               *log_.pointerLocal + windowAt_ == screen;
+    }
+    QString out;
+    if (!xTool({QStringLiteral("getmouselocation")}, &out)) {
+        return false;
+    }
+    static const QRegularExpression re(QStringLiteral(R"re(x:(-?\d+) y:(-?\d+))re"));
+    const QRegularExpressionMatch m = re.match(out);
+    return m.hasMatch() && QPoint(m.captured(1).toInt(), m.captured(2).toInt()) == screen;
+}
+
+bool TestE2eWayland::pointerReaches(QPoint screen, QString* error) {
+    if (!x_->movePointer(screen, error)) {
+        return false;
+    }
+    for (int round = 0; round < 10; ++round) {
+        if (WaitUntil([&] { return programSeesPointerAt(screen); }, 3000)) {
+            return true;
+        }
+        if (!x_->movePointer(screen + QPoint(1, 0), error) || !x_->movePointer(screen, error)) {
+            return false;
+        }
+    }
+    *error = QStringLiteral("the program is not told the pointer is at %1,%2")
+                 .arg(screen.x())
+                 .arg(screen.y());
+    if (native_) {
+        // Where the window is now, measured again, against where it was measured.
+        const QPoint measured = windowAt_;
+        QString why;
+        if (findNativeWindow(screen, &why)) {
+            *error += QStringLiteral(": the window measured at %1,%2 is at %3,%4 now")
+                          .arg(measured.x())
+                          .arg(measured.y())
+                          .arg(windowAt_.x())
+                          .arg(windowAt_.y());
+        } else {
+            *error += QStringLiteral(": ") + why;
+        }
+    } else {
+        QString out;
+        QRect client;
+        QString why;
+        xTool({QStringLiteral("getmouselocation")}, &out);
+        locateClient(&client, &why);
+        *error += QStringLiteral(": XWayland's pointer %1, the window at %2,%3")
+                      .arg(out.trimmed())
+                      .arg(client.x())
+                      .arg(client.y());
+    }
+    return false;
+}
+
 bool TestE2eWayland::findNativeWindow(QPoint over, QString* error) {
     // The pointer goes back and forth by one pixel until two motions in a
     // row are reported one pixel apart: a report that comes late (the
@@ -589,7 +655,9 @@ bool TestE2eWayland::findNativeWindow(QPoint over, QString* error) {
 
 bool TestE2eWayland::dragDown(const QRect& client, int by, QString* error) {
     const QPoint title(client.center().x(), client.top() - 12);
-    if (!pointerTool({QStringLiteral("mousemove"), QString::number(title.x()),
+    // The press must find the pointer over the title bar, as the program sees it.
+    if ((native_ && !pointerReaches(title, error)) ||
+        !pointerTool({QStringLiteral("mousemove"), QString::number(title.x()),
                       QString::number(title.y()), QStringLiteral("mousedown"), QStringLiteral("1")},
                      error)) {
         return false;
@@ -733,7 +801,7 @@ void TestE2eWayland::useTheWindow() {
     };
 
     // A click under a shown hint reaches the field beneath it and the keys follow.
-    E2E_DO(x_->movePointer(at("Edit_a"), E2E_ERR));
+    E2E_DO(pointerReaches(at("Edit_a"), E2E_ERR));
     QRect hint;
     E2E_DO(waitForHint(&hint, E2E_ERR));
     const QPoint target = at("Edit_h", QPoint(20, 0));
@@ -777,13 +845,13 @@ void TestE2eWayland::useTheWindow() {
     // The pointer goes from one field to another while the first one's hint
     // shows: the next hint stands below the pointer at the second field, on
     // Wayland as a new popup, since a mapped one is not moved there.
-    E2E_DO(x_->movePointer(at("Edit_b"), E2E_ERR));
+    E2E_DO(pointerReaches(at("Edit_b"), E2E_ERR));
     QRect first;
     E2E_DO(waitForHint(&first, E2E_ERR));
     const QPoint second = at("Edit_h");
     QVERIFY(first.top() < second.y());
     const qsizetype popupsBefore = log_.popups.size();
-    E2E_DO(x_->movePointer(second, E2E_ERR));
+    E2E_DO(pointerReaches(second, E2E_ERR));
     QRect next;
     QVERIFY2(WaitUntil([&] {
                  return shownHint(&next) && next.top() > second.y() && next.top() < second.y() + 40;

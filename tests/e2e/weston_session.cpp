@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "tests/support/tools.h"
 
@@ -99,6 +100,44 @@ bool TWestonSession::start(const TXSession& x, QSize output, QString* whyNot) {
     });
     if (!up || weston_->state() != QProcess::Running) {
         SetError(whyNot, QStringLiteral("weston did not come up: ") + logs());
+        return false;
+    }
+    return showPointerTo(x, whyNot);
+}
+
+// Weston's X11 backend moves its pointer by the way the X pointer went
+// since the last motion it saw, and takes the X pointer's place itself only
+// when the pointer enters its window. Its window is mapped under the
+// pointer, and when that enter comes before Weston is ready for it (under
+// load, often), its pointer stays off the X pointer by where the X pointer
+// rested: every motion after that lands elsewhere for its clients. An X
+// window mapped over the pointer and taken away again makes the pointer
+// leave Weston's window and enter it anew.
+bool TWestonSession::showPointerTo(const TXSession& x, QString* whyNot) {
+    QPoint at;
+    if (!x.pointer(&at)) {
+        SetError(whyNot, QStringLiteral("cannot read the pointer's place"));
+        return false;
+    }
+    const QString title = QStringLiteral("brickcalc pointer cover");
+    QProcess cover;
+    cover.setProcessEnvironment(x.environment());
+    cover.start(
+        QStringLiteral("xmessage"),
+        {QStringLiteral("-geometry"),
+         QStringLiteral("40x20+%1+%2").arg(std::max(0, at.x() - 20)).arg(std::max(0, at.y() - 10)),
+         QStringLiteral("-title"), title, QStringLiteral("-name"), title, QStringLiteral(" ")});
+    const auto covered = [&] {
+        return x.tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--name"), QStringLiteral("^") + title + QStringLiteral("$")},
+                      nullptr);
+    };
+    const bool shown = cover.waitForStarted(30000) && WaitUntil(covered);
+    cover.kill();
+    cover.waitForFinished(30000);
+    if (!shown || !WaitUntil([&] { return !covered(); })) {
+        SetError(whyNot, QStringLiteral("cannot put a window over the pointer"));
         return false;
     }
     return true;

@@ -29,6 +29,9 @@ class TWestonSession : public TCompositorSession {
     QString logs() const override;
 
   private:
+    // Makes Weston take the X pointer's place as its own.
+    bool showPointerTo(const TXSession& x, QString* whyNot);
+
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<QProcess> weston_;
     QString socket_;
