@@ -1,6 +1,23 @@
 #include "tests/e2e/compositor_session.h"
 
+#include <QDir>
+#include <QFile>
+
+#include "tests/support/tools.h"
+
 namespace brickcalc::e2e {
+
+std::unique_ptr<QTemporaryDir> MakeSessionFolder(const QString& compositor, QString* whyNot) {
+    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brickcalc-") +
+                                               compositor + QStringLiteral("-XXXXXX"));
+    if (!dir->isValid() || !QDir(dir->path()).mkdir(QStringLiteral("runtime")) ||
+        !QFile::setPermissions(dir->filePath(QStringLiteral("runtime")),
+                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        test::SetError(whyNot, QStringLiteral("cannot create a runtime folder"));
+        return nullptr;
+    }
+    return dir;
+}
 
 QProcessEnvironment TCompositorSession::compositorEnvironment(QProcessEnvironment env) const {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());

@@ -15,10 +15,17 @@
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include "tests/e2e/x_session.h"
 
 namespace brickcalc::e2e {
+
+// A temporary folder for a compositor's files, with a private runtime
+// folder `runtime` in it; null with the reason when either cannot be made.
+std::unique_ptr<QTemporaryDir> MakeSessionFolder(const QString& compositor, QString* whyNot);
 
 class TCompositorSession {
   public:

@@ -27,12 +27,8 @@ bool TMutterSession::start(const TXSession& x, QSize output, QString* whyNot) {
         SetError(whyNot, QStringLiteral("mutter is not installed"));
         return false;
     }
-    dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                           QStringLiteral("/brickcalc-mutter-XXXXXX"));
-    if (!dir_->isValid() || !QDir(dir_->path()).mkdir(QStringLiteral("runtime")) ||
-        !QFile::setPermissions(runtimeDir(),
-                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        SetError(whyNot, QStringLiteral("cannot create a runtime folder"));
+    dir_ = MakeSessionFolder(QStringLiteral("mutter"), whyNot);
+    if (dir_ == nullptr) {
         return false;
     }
     // Its own session bus, apart from the one the checks read AT-SPI on.

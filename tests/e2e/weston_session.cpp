@@ -54,12 +54,8 @@ bool TWestonSession::start(const TXSession& x, QSize output, QString* whyNot) {
         SetError(whyNot, QStringLiteral("Xwayland is not installed (xwayland)"));
         return false;
     }
-    dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                           QStringLiteral("/brickcalc-weston-XXXXXX"));
-    if (!dir_->isValid() || !QDir(dir_->path()).mkdir(QStringLiteral("runtime")) ||
-        !QFile::setPermissions(runtimeDir(),
-                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        SetError(whyNot, QStringLiteral("cannot create a runtime folder"));
+    dir_ = MakeSessionFolder(QStringLiteral("weston"), whyNot);
+    if (dir_ == nullptr) {
         return false;
     }
     QFile ini(dir_->filePath(QStringLiteral("weston.ini")));
