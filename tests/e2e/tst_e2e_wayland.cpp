@@ -1,5 +1,6 @@
-// The program on a Wayland desktop: Weston nested in the checks' Xvfb, the
-// program started as a user's desktop starts it, with no platform named:
+// The program on a Wayland desktop: Weston, or GNOME's mutter where the
+// check is built with BRICKCALC_E2E_ON_MUTTER, nested in the checks' Xvfb,
+// the program started as a user's desktop starts it, with no platform named:
 // once with WAYLAND_DISPLAY alone (a desktop without X11: the program is a
 // native Wayland client) and once with XWayland's DISPLAY beside it (GNOME,
 // Plasma: the program goes through XWayland).
@@ -29,6 +30,7 @@
 #include "tests/e2e/atspi_bus.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/form_driver.h"
+#include "tests/e2e/mutter_session.h"
 #include "tests/e2e/weston_session.h"
 #include "tests/support/tools.h"
 
@@ -37,16 +39,24 @@ using namespace brickcalc::e2e;
 
 namespace {
 
+#ifdef BRICKCALC_E2E_ON_MUTTER
+constexpr bool kOnMutter = true;
+#else
+constexpr bool kOnMutter = false;
+#endif
+
 const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kProbe = QStringLiteral(BRICKCALC_E2E_ATSPI_PROBE);
-// As large as the program's window with Qt's own Wayland decoration: Weston
-// puts a window that fills the output at its corner, and a smaller one at a
-// place of its own choosing. (Where the window is, is measured all the same:
-// a Wayland client is never told it.)
-const QSize kOutput(834, 570);
+// Weston: as large as the program's window with Qt's own Wayland
+// decoration; Weston puts a window that fills the output at its corner, and
+// a smaller one at a place of its own choosing. mutter maximizes a window
+// that nearly fills the output, and a maximized window is not dragged: its
+// output leaves room round the window. (Where the window is, is measured
+// all the same: a Wayland client is never told it.)
+const QSize kOutput = kOnMutter ? QSize(1100, 650) : QSize(834, 570);
 // How far the title bar is dragged: "Кладочная сетка" then lies so near the
 // bottom that its list does not fit below it.
-constexpr int kDrag = 150;
+constexpr int kDrag = kOnMutter ? 170 : 150;
 const int kMeshItems = static_cast<int>(MasonryMeshItems().size());
 constexpr int kItemHeight = 13;  // of the list's items
 
@@ -98,7 +108,8 @@ class TProtocolLog {
     int keyboardSurface = 0;
     int pointerSurface = 0;
     std::optional<QPoint> pointerLocal;  // in the surface's own coordinates
-    bool moveBegun = false;              // the window asked to be moved and lost the pointer
+    bool moveAsked = false;              // the window asked to be moved
+    bool moveBegun = false;              // ... and lost the pointer
     QList<TPopup> popups;
     // Every button press: the surface that had the pointer and whether a
     // hint was on the screen.
@@ -234,10 +245,10 @@ class TProtocolLog {
         } else if ((m = pointerEnter.match(l)).hasMatch()) {
             pointerSurface = id(1);
         } else if (moveRequest.match(l).hasMatch()) {
-            moveAsked_ = true;
+            moveAsked = true;
         } else if (pointerLeave.match(l).hasMatch()) {
             pointerSurface = 0;
-            moveBegun = moveBegun || moveAsked_;
+            moveBegun = moveBegun || moveAsked;
         } else if (button.match(l).hasMatch()) {
             // A hint that moves to the next control is made anew; one asked
             // for and not yet placed is the same hint, still on the screen.
@@ -263,7 +274,6 @@ class TProtocolLog {
     QHash<int, QList<QRect>> regions_;
     QHash<int, QList<QRect>> inputRegions_;  // wl_surface -> its input region
     int mainXdg_ = 0;
-    bool moveAsked_ = false;
     int errorBox_ = 0;
 };
 
@@ -287,7 +297,7 @@ class TestE2eWayland : public QObject {
     // What the probe reads over AT-SPI: waits until `control` (an accessible
     // name, or "pane") holds `expected`; false with what it held.
     bool expectText(const QString& control, const QString& expected, QString* error);
-    // Starts the check's Xvfb and Weston nested in it with one output of
+    // Starts the check's Xvfb and the compositor nested in it with one output of
     // `output`, after what an earlier one left running (a failed row);
     // empty, or what to skip with when either cannot start.
     QString startDesktop(QSize output);
@@ -320,7 +330,7 @@ class TestE2eWayland : public QObject {
 
     bool native_ = false;
     std::unique_ptr<TXSession> x_;
-    std::unique_ptr<TWestonSession> weston_;
+    std::unique_ptr<TCompositorSession> compositor_;
     std::unique_ptr<TAtspiBus> bus_;
     std::unique_ptr<QProcess> program_;
     std::unique_ptr<QFile> output_;  // the program's output, written to a file as it comes
@@ -349,23 +359,28 @@ QString TestE2eWayland::startDesktop(QSize output) {
     program_.reset();
     output_.reset();
     bus_.reset();
-    weston_.reset();
+    compositor_.reset();
     x_ = std::make_unique<TXSession>();
     QString why;
     if (!x_->start(&why, output)) {
         return NoXServer(why);
     }
-    weston_ = std::make_unique<TWestonSession>();
-    if (!weston_->start(*x_, output, &why)) {
+    if (kOnMutter) {
+        compositor_ = std::make_unique<TMutterSession>();
+    } else {
+        compositor_ = std::make_unique<TWestonSession>();
+    }
+    if (!compositor_->start(*x_, output, &why)) {
         return NoWayland(why);
     }
     return {};
 }
 
 bool TestE2eWayland::xTool(const QStringList& args, QString* output, QString* error) const {
-    return test::RunTool(QStringLiteral("xdotool"), args,
-                         weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()),
-                         output, error);
+    return test::RunTool(
+        QStringLiteral("xdotool"), args,
+        compositor_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()), output,
+        error);
 }
 
 QString TestE2eWayland::xMainWindow() const {
@@ -416,10 +431,10 @@ bool TestE2eWayland::locateClient(QRect* client, QString* error) {
     }
     QString out;
     const QString id = xMainWindow();
-    if (id.isEmpty() ||
-        !test::RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id},
-                       weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()),
-                       &out, error)) {
+    if (id.isEmpty() || !test::RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id},
+                                       compositor_->xwaylandToolEnvironment(
+                                           QProcessEnvironment::systemEnvironment()),
+                                       &out, error)) {
         *error = QStringLiteral("no main window on XWayland's display");
         return false;
     }
@@ -467,7 +482,7 @@ bool TestE2eWayland::shownHint(QRect* hint) {
         return false;
     }
     const QList<QRect> popups =
-        XPopups(weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()));
+        XPopups(compositor_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()));
     if (popups.size() == 1) {
         *hint = popups.first();
         return true;
@@ -494,7 +509,7 @@ bool TestE2eWayland::waitForList(QRect* list, QString* error) {
             return false;
         }
         const QList<QRect> popups =
-            XPopups(weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()));
+            XPopups(compositor_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()));
         for (const QRect& r : popups) {
             if (r.height() > 50) {
                 *list = r;
@@ -526,7 +541,8 @@ bool TestE2eWayland::waitForNoList(QString* error) {
             readLog();
             return log_.list() == nullptr;
         }
-        return XPopups(weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()))
+        return XPopups(
+                   compositor_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()))
             .isEmpty();
     });
     if (!gone) {
@@ -652,11 +668,18 @@ bool TestE2eWayland::dragDown(const QRect& client, int by, QString* error) {
     // does the pointer go on.
     bool moving = false;
     if (native_) {
-        // The window loses the pointer when the compositor's move begins.
+        // The window loses the pointer when Weston's move begins; mutter
+        // moves from where the button went down, and takes the pointer from
+        // the window at the next motion only.
         moving = WaitUntil([&] {
             readLog();
-            return log_.moveBegun;
+            return kOnMutter ? log_.moveAsked : log_.moveBegun;
         });
+    } else if (kOnMutter) {
+        // mutter's own title bar starts a move only once the pointer has
+        // gone past a threshold, and moves from where the button went down:
+        // the way there is the way the window goes.
+        moving = true;
     } else {
         QRect now;
         moving = WaitUntil(
@@ -708,15 +731,15 @@ void TestE2eWayland::useTheWindow() {
         QSKIP(qPrintable(skip));
     }
     QString why;
-    // The bus keeps its sockets beside Weston's, where the program looks.
+    // The bus keeps its sockets beside the compositor's, where the program looks.
     bus_ = std::make_unique<TAtspiBus>();
-    if (!bus_->start(x_->environment(), &why, weston_->runtimeDir())) {
+    if (!bus_->start(x_->environment(), &why, compositor_->runtimeDir())) {
         QSKIP(qPrintable(NoWayland(QStringLiteral("no AT-SPI bus to read the window: ") + why)));
     }
     busEnv_ = WithAccessibilityBridge(bus_->environment(x_->environment()));
 
     QProcessEnvironment env = WithAccessibilityBridge(bus_->environment(ProgramEnvironment(*x_)));
-    env = native ? weston_->nativeEnvironment(env) : weston_->bothEnvironment(env);
+    env = native ? compositor_->nativeEnvironment(env) : compositor_->bothEnvironment(env);
     if (native) {
         env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
     }
@@ -724,7 +747,7 @@ void TestE2eWayland::useTheWindow() {
     program_->setProcessEnvironment(env);
     program_->setProcessChannelMode(QProcess::MergedChannels);
     const QString outputPath =
-        QDir(weston_->runtimeDir()).filePath(QStringLiteral("brickcalc.out"));
+        QDir(compositor_->runtimeDir()).filePath(QStringLiteral("brickcalc.out"));
     program_->setStandardOutputFile(outputPath);
     program_->setChildProcessModifier(test::EndWithParent);
     program_->start(QStringLiteral(BRICKCALC_E2E_PROGRAM), {});
@@ -854,7 +877,11 @@ void TestE2eWayland::useTheWindow() {
     const QRect mesh =
         form.controlRect(QStringLiteral("ComboBox_Masonrymesh")).translated(client.topLeft());
     QVERIFY2(mesh.bottom() + kMeshItems * kItemHeight > kOutput.height(),
-             "the list would fit below its box");
+             qPrintable(QStringLiteral("the list would fit below its box at %1,%2 %3x%4")
+                            .arg(mesh.x())
+                            .arg(mesh.y())
+                            .arg(mesh.width())
+                            .arg(mesh.height())));
     E2E_DO(x_->click(mesh.center() + QPoint(0, -3), E2E_ERR));
     QRect list;
     E2E_DO(waitForList(&list, E2E_ERR));
@@ -869,9 +896,21 @@ void TestE2eWayland::useTheWindow() {
                               .arg(mesh.y())
                               .arg(mesh.width())
                               .arg(mesh.height());
-    QVERIFY2(list.left() == mesh.left() && (qAbs(list.top() - (mesh.bottom() + 1)) <= 1 ||
-                                            qAbs(list.bottom() - mesh.top()) <= 1),
-             qPrintable(where));
+    qInfo("%s", qPrintable(where));
+    if (native && kOnMutter) {
+        // mutter flips the list onto the screen, about the 1 x 1 point at
+        // the box's bottom edge that Qt 6.4's Wayland layer anchors it at
+        // rather than about the box: the flipped list ends where the box
+        // ends and covers it.
+        QVERIFY2(QRect(QPoint(), kOutput).contains(list), qPrintable(where));
+        QVERIFY2(list.left() == mesh.left() && qAbs(list.bottom() - mesh.bottom()) <= 1 &&
+                     list.top() < mesh.top(),
+                 qPrintable(where));
+    } else {
+        QVERIFY2(list.left() == mesh.left() && (qAbs(list.top() - (mesh.bottom() + 1)) <= 1 ||
+                                                qAbs(list.bottom() - mesh.top()) <= 1),
+                 qPrintable(where));
+    }
     if (native) {
         // The program asks the compositor to flip or slide the list onto
         // the screen; a Wayland client cannot do more, since it is never
@@ -963,7 +1002,7 @@ void TestE2eWayland::useTheWindow() {
     program_.reset();
     output_.reset();
     bus_.reset();
-    weston_.reset();
+    compositor_.reset();
     x_.reset();
 }
 
@@ -976,12 +1015,15 @@ void TestE2eWayland::useTheWindow() {
 void TestE2eWayland::moveAndResizeWhileBusyOnXWayland() {
     const QSize output(900, 1000);
     const int tall = kFormClientSize.height() + 250;
+    if (kOnMutter) {
+        QSKIP("checked on Weston's XWayland, whose window manager reports no frame moves");
+    }
     native_ = false;
     if (const QString skip = startDesktop(output); !skip.isEmpty()) {
         QSKIP(qPrintable(skip));
     }
     program_ = std::make_unique<QProcess>();
-    program_->setProcessEnvironment(weston_->bothEnvironment(ProgramEnvironment(*x_)));
+    program_->setProcessEnvironment(compositor_->bothEnvironment(ProgramEnvironment(*x_)));
     program_->setProcessChannelMode(QProcess::ForwardedChannels);
     program_->setChildProcessModifier(test::EndWithParent);
     program_->start(QStringLiteral(BRICKCALC_E2E_PROGRAM), {});
@@ -1006,7 +1048,7 @@ void TestE2eWayland::moveAndResizeWhileBusyOnXWayland() {
                        return test::RunTool(QStringLiteral("xclip"),
                                             {QStringLiteral("-selection"),
                                              QStringLiteral("clipboard"), QStringLiteral("-o")},
-                                            weston_->xwaylandToolEnvironment(
+                                            compositor_->xwaylandToolEnvironment(
                                                 QProcessEnvironment::systemEnvironment()),
                                             &copied) &&
                               copied == report;
@@ -1077,7 +1119,7 @@ void TestE2eWayland::moveAndResizeWhileBusyOnXWayland() {
     program_->terminate();
     QVERIFY(program_->waitForFinished(30000));
     program_.reset();
-    weston_.reset();
+    compositor_.reset();
     x_.reset();
 }
 

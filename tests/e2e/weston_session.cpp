@@ -54,12 +54,8 @@ bool TWestonSession::start(const TXSession& x, QSize output, QString* whyNot) {
         SetError(whyNot, QStringLiteral("Xwayland is not installed (xwayland)"));
         return false;
     }
-    dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                           QStringLiteral("/brickcalc-weston-XXXXXX"));
-    if (!dir_->isValid() || !QDir(dir_->path()).mkdir(QStringLiteral("runtime")) ||
-        !QFile::setPermissions(runtimeDir(),
-                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        SetError(whyNot, QStringLiteral("cannot create a runtime folder"));
+    dir_ = MakeSessionFolder(QStringLiteral("weston"), whyNot);
+    if (dir_ == nullptr) {
         return false;
     }
     QFile ini(dir_->filePath(QStringLiteral("weston.ini")));
@@ -70,12 +66,8 @@ bool TWestonSession::start(const TXSession& x, QSize output, QString* whyNot) {
     ini.close();
 
     socket_ = QStringLiteral("brickcalc-%1").arg(QCoreApplication::applicationPid());
-    QProcessEnvironment env = x.environment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_SOCKET"));
     weston_ = std::make_unique<QProcess>();
-    weston_->setProcessEnvironment(env);
+    weston_->setProcessEnvironment(compositorEnvironment(x.environment()));
     weston_->setProcessChannelMode(QProcess::MergedChannels);
     weston_->setStandardOutputFile(dir_->filePath(QStringLiteral("weston.out")));
     weston_->setChildProcessModifier(test::EndWithParent);
@@ -150,28 +142,6 @@ bool TWestonSession::showPointerTo(const TXSession& x, QString* whyNot) {
 void TWestonSession::stop() {
     test::StopProcess(weston_);
     xwaylandDisplay_.clear();
-}
-
-QProcessEnvironment TWestonSession::nativeEnvironment(QProcessEnvironment env) const {
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
-    env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("XAUTHORITY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return env;
-}
-
-QProcessEnvironment TWestonSession::bothEnvironment(QProcessEnvironment env) const {
-    env = nativeEnvironment(env);
-    env.insert(QStringLiteral("DISPLAY"), xwaylandDisplay_);
-    return env;
-}
-
-QProcessEnvironment TWestonSession::xwaylandToolEnvironment(QProcessEnvironment env) const {
-    env.insert(QStringLiteral("DISPLAY"), xwaylandDisplay_);
-    env.remove(QStringLiteral("XAUTHORITY"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    return env;
 }
 
 QString TWestonSession::logs() const {

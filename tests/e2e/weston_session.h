@@ -1,53 +1,32 @@
-// A private Wayland desktop for the end-to-end checks: Weston nested in a
-// session's Xvfb display, with XWayland, and the accessibility bus that
-// reads a Wayland client where the X tools cannot.
-//
-// `TWestonSession::start` runs Weston with its X11 back end in one window
-// at the corner of the Xvfb screen, one output of the size asked for, its
-// socket in a private runtime folder, and XWayland on a display of its own
-// choosing (read from Weston's log). Input reaches the Wayland clients as a
-// user's does: the X tools of the `TXSession` move, click and type on the
-// Xvfb display, and Weston hands that on to the surface beneath the pointer.
-// A `TAtspiBus` given `runtimeDir()` reads the Wayland clients over AT-SPI.
-//
-// A program's environment comes from `nativeEnvironment` (WAYLAND_DISPLAY
-// only, as on a desktop without X11) or `bothEnvironment` (WAYLAND_DISPLAY
-// and XWayland's DISPLAY, as on GNOME or Plasma); neither names a platform.
+// Weston as the end-to-end checks' Wayland desktop (see
+// compositor_session.h): `TWestonSession::start` runs Weston with its X11
+// back end in one window at the corner of the Xvfb screen, and XWayland on
+// a display of Weston's own choosing (read from its log).
 #pragma once
 
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QSize>
-#include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
 
-#include "tests/e2e/x_session.h"
+#include "tests/e2e/compositor_session.h"
 
 namespace brickcalc::e2e {
 
-class TWestonSession {
+class TWestonSession : public TCompositorSession {
   public:
     TWestonSession() = default;
-    ~TWestonSession();
+    ~TWestonSession() override;
     TWestonSession(const TWestonSession&) = delete;
     TWestonSession& operator=(const TWestonSession&) = delete;
 
-    // Starts Weston on `x`'s display; false with the reason when it cannot
-    // (not installed, or it does not come up).
-    bool start(const TXSession& x, QSize output, QString* whyNot);
-    void stop();
+    bool start(const TXSession& x, QSize output, QString* whyNot) override;
+    void stop() override;
 
-    QString xwaylandDisplay() const { return xwaylandDisplay_; }
-    QString runtimeDir() const;
-
-    QProcessEnvironment nativeEnvironment(QProcessEnvironment env) const;
-    QProcessEnvironment bothEnvironment(QProcessEnvironment env) const;
-    // `env` on XWayland's display, for the X tools.
-    QProcessEnvironment xwaylandToolEnvironment(QProcessEnvironment env) const;
-
-    QString logs() const;
+    QString xwaylandDisplay() const override { return xwaylandDisplay_; }
+    QString runtimeDir() const override;
+    QString socket() const override { return socket_; }
+    QString logs() const override;
 
   private:
     // Makes Weston take the X pointer's place as its own.
