@@ -190,7 +190,7 @@ std::vector<Float80> ReportNumbers() {
 void BM_FormattingFloor39(benchmark::State& state) {
     std::vector<long double> numbers;
     for (Float80 x : ReportNumbers()) {
-        numbers.push_back(brickcalc::testing::ToLongDouble(x));
+        numbers.push_back(brickcalc::test::ToLongDouble(x));
     }
     char buf[64];
     for (auto _ : state) {

@@ -10,7 +10,9 @@
 // `FormatNumber` (format.h); arithmetic failures are `ArithmeticError`s
 // (arith.h), whose extended values are `Float80`s (float80.h), the x87
 // format computed alike on every processor; the input controls, their lists,
-// presets and first-display values are declared once, in form_data.h.
+// presets and first-display values are declared once, in form_data.h; and
+// gables, windows and doors, each a group of the form with its area formula
+// and its report lines, once each in openings.h.
 #pragma once
 
 #include "engine/arith.h"
@@ -18,4 +20,5 @@
 #include "engine/format.h"
 #include "engine/formulas.h"
 #include "engine/input.h"
+#include "engine/openings.h"
 #include "engine/report.h"

@@ -150,8 +150,19 @@ class Float80Scope {
 
 #if BRICKCALC_SOFT_EXTENDED
 
+// std::bit_cast where the standard library has it; Emscripten's libc++ 13
+// does not, and its clang has the builtin that std::bit_cast is made of.
+template <class To, class From>
+constexpr To BitCast(const From& from) {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    return __builtin_bit_cast(To, from);
+#endif
+}
+
 constexpr Float80::Float80(double d) {
-    const auto bits = std::bit_cast<std::uint64_t>(d);
+    const auto bits = BitCast<std::uint64_t>(d);
     const bool negative = (bits >> 63) != 0;
     const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);

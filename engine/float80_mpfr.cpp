@@ -288,8 +288,8 @@ double Float80::ToDouble() const {
         // 51 bits (MPFR's own NaN would be the processor's default one).
         const std::uint64_t sign = static_cast<std::uint64_t>(se_ >> 15) << 63;
         const std::uint64_t fraction = (sig_ >> 11) & ((std::uint64_t{1} << 52) - 1);
-        return std::bit_cast<double>(sign | std::uint64_t{0x7FF} << 52 | std::uint64_t{1} << 51 |
-                                     fraction);
+        return BitCast<double>(sign | std::uint64_t{0x7FF} << 52 | std::uint64_t{1} << 51 |
+                               fraction);
     }
     const Float80Scope scope;
     Value x(*this);

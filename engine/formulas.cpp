@@ -1,34 +1,11 @@
 #include "engine/formulas.h"
 
 #include "engine/arith.h"
+#include "engine/openings.h"
 
 namespace brickcalc {
-namespace {
 
 using X = Extended;
-
-// One optional group: single area, total (replaced by the typed total area
-// when the group counts pieces and its total-area box is set) and flags.
-struct Opening {
-    double area;
-    double total;
-    bool shown;
-    bool pieces;
-};
-
-Opening ComputeOpening(X single, std::int32_t count, bool useTotal, double totalArea) {
-    Opening o{};
-    o.area = Store(single);
-    o.total = Store(X(o.area) * count);
-    if (count > 0 && useTotal) {
-        o.total = totalArea;
-    }
-    o.shown = count > 0;
-    o.pieces = o.shown && !useTotal;
-    return o;
-}
-
-}  // namespace
 
 double ComputePerimeter(const TBrickInput& in) {
     return Store((X(in.BuildingWidth) + in.BuildingLength) * 2);
@@ -38,32 +15,44 @@ double ComputeWallArea(const TBrickInput& in, double perimeter) {
     return Store(X(perimeter) * in.CornerHeight);
 }
 
+double GablePieceArea(const TBrickInput& in) {
+    return Store(X(0.5) * in.GableWidth * in.GableHeight);
+}
+
+double WindowPieceArea(const TBrickInput& in) {
+    return Store(X(in.WindowHeight) * in.WindowWidth);
+}
+
+double DoorPieceArea(const TBrickInput& in) {
+    return Store(X(in.DoorHeight) * in.DoorWidth);
+}
+
+void ComputeOpening(const TOpening& opening, const TBrickInput& in, TBrickEstimate& e) {
+    const std::int32_t count = in.*opening.count;
+    const bool useTotal = in.*opening.useTotal;
+    const double area = opening.pieceArea(in);
+    // Formed and checked even where the typed total area replaces it; `e` is
+    // written only once every value of the kind is there.
+    double total = Store(X(area) * count);
+    if (count > 0 && useTotal) {
+        total = in.*opening.totalArea;
+    }
+    e.*opening.area = area;
+    e.*opening.total = total;
+    e.*opening.shown = count > 0;
+    e.*opening.pieces = count > 0 && !useTotal;
+}
+
 void ComputeGables(const TBrickInput& in, TBrickEstimate& e) {
-    // A triangle.
-    const Opening o = ComputeOpening(X(0.5) * in.GableWidth * in.GableHeight, in.GableCount,
-                                     in.GableUseTotal, in.GableTotalArea);
-    e.GableArea = o.area;
-    e.GablesTotal = o.total;
-    e.ShowGables = o.shown;
-    e.ShowGablePieces = o.pieces;
+    ComputeOpening(Opening(TOpeningKind::Gables), in, e);
 }
 
 void ComputeWindows(const TBrickInput& in, TBrickEstimate& e) {
-    const Opening o = ComputeOpening(X(in.WindowHeight) * in.WindowWidth, in.WindowCount,
-                                     in.WindowUseTotal, in.WindowTotalArea);
-    e.WindowArea = o.area;
-    e.WindowsTotal = o.total;
-    e.ShowWindows = o.shown;
-    e.ShowWindowPieces = o.pieces;
+    ComputeOpening(Opening(TOpeningKind::Windows), in, e);
 }
 
 void ComputeDoors(const TBrickInput& in, TBrickEstimate& e) {
-    const Opening o = ComputeOpening(X(in.DoorHeight) * in.DoorWidth, in.DoorCount, in.DoorUseTotal,
-                                     in.DoorTotalArea);
-    e.DoorArea = o.area;
-    e.DoorsTotal = o.total;
-    e.ShowDoors = o.shown;
-    e.ShowDoorPieces = o.pieces;
+    ComputeOpening(Opening(TOpeningKind::Doors), in, e);
 }
 
 double ComputeNetWallArea(const TBrickInput& in, const TBrickEstimate& e) {
@@ -83,12 +72,10 @@ void ComputeAreas(const TBrickInput& in, TBrickEstimate& e,
     step(TAreaStep::Perimeter);
     e.WallArea = ComputeWallArea(in, e.Perimeter);
     step(TAreaStep::WallArea);
-    ComputeGables(in, e);
-    step(TAreaStep::Gables);
-    ComputeWindows(in, e);
-    step(TAreaStep::Windows);
-    ComputeDoors(in, e);
-    step(TAreaStep::Doors);
+    for (const TOpening& opening : kOpenings) {
+        ComputeOpening(opening, in, e);
+        step(opening.step);
+    }
     e.NetWallArea = ComputeNetWallArea(in, e);
     step(TAreaStep::NetWallArea);
 }

@@ -61,7 +61,8 @@ struct TBrickEstimate {
 // The stage-1 formulas.
 double ComputePerimeter(const TBrickInput& in);
 double ComputeWallArea(const TBrickInput& in, double perimeter);
-void ComputeGables(const TBrickInput& in, TBrickEstimate& e);  // area, total, flags
+// Each kind of opening: area, total and flags, as its entry in openings.h says.
+void ComputeGables(const TBrickInput& in, TBrickEstimate& e);
 void ComputeWindows(const TBrickInput& in, TBrickEstimate& e);
 void ComputeDoors(const TBrickInput& in, TBrickEstimate& e);
 double ComputeNetWallArea(const TBrickInput& in, const TBrickEstimate& e);

@@ -1,6 +1,7 @@
 #include "engine/report.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/format.h"
 
@@ -15,10 +16,6 @@ template <double TBrickInput::*field>
 double Given(const TBrickInput& in, const TBrickEstimate&) {
     return in.*field;
 }
-template <std::int32_t TBrickInput::*field>
-double Counted(const TBrickInput& in, const TBrickEstimate&) {
-    return in.*field;
-}
 
 using enum TReportShown;
 using E = TBrickEstimate;
@@ -26,47 +23,56 @@ using I = TBrickInput;
 constexpr std::optional<TAreaStep> kMasonry = std::nullopt;
 
 constexpr TReportRow Line(std::optional<TAreaStep> step, TReportShown shown, std::string_view label,
-                          TReportNumber number, int decimals, std::string_view unit) {
-    return {step, shown, label, {number}, 1, decimals, unit};
+                          TReportNumber number, int decimals, std::string_view unit,
+                          TOpeningKind opening = {}) {
+    return {step, shown, label, {number}, 1, decimals, unit, opening};
 }
-constexpr TReportRow Blank(std::optional<TAreaStep> step, TReportShown shown = Always) {
-    return {step, shown, {}, {}, 0, kAsStored, {}};
+constexpr TReportRow Blank(std::optional<TAreaStep> step, TReportShown shown = Always,
+                           TOpeningKind opening = {}) {
+    return {step, shown, {}, {}, 0, kAsStored, {}, opening};
 }
 
 // Labels end in ": " and units begin with a blank; nothing is added between.
-// A section's rows: its count and single-piece area (only when counted piece
-// by piece), its total and a blank line.
-constexpr TReportRow kRows[] = {
+constexpr TReportRow kHeadRows[] = {
     Line(TAreaStep::WallArea, Always,
          "Периметр ограждающих конструкций: ", {"perimeter", &Computed<&E::Perimeter>}, 2, " м"),
     Line(TAreaStep::WallArea, Always, "Площадь стен: ", {"wall_area", &Computed<&E::WallArea>}, 2,
          " м2"),
     Blank(TAreaStep::WallArea),
+};
 
-    Line(TAreaStep::Gables, GablePieces, "Фронтоны: ", {"gable_count", &Counted<&I::GableCount>},
-         kAsStored, " шт"),
-    Line(TAreaStep::Gables, GablePieces,
-         "Площадь фронтона: ", {"gable_area", &Computed<&E::GableArea>}, 2, " м2"),
-    Line(TAreaStep::Gables, Gables,
-         "Общая площадь фронтонов: ", {"gables_total_area", &Computed<&E::GablesTotal>}, 2, " м2"),
-    Blank(TAreaStep::Gables, Gables),
+// The numbers of the opening kind at `index` of kOpenings.
+template <std::size_t index>
+double OpeningCount(const TBrickInput& in, const TBrickEstimate&) {
+    return in.*kOpenings[index].count;
+}
+template <std::size_t index>
+double OpeningArea(const TBrickInput&, const TBrickEstimate& e) {
+    return e.*kOpenings[index].area;
+}
+template <std::size_t index>
+double OpeningTotal(const TBrickInput&, const TBrickEstimate& e) {
+    return e.*kOpenings[index].total;
+}
 
-    Line(TAreaStep::Windows, WindowPieces, "Окна: ", {"window_count", &Counted<&I::WindowCount>},
-         kAsStored, " шт"),
-    Line(TAreaStep::Windows, WindowPieces,
-         "Площадь окна: ", {"window_area", &Computed<&E::WindowArea>}, 2, " м2"),
-    Line(TAreaStep::Windows, Windows,
-         "Общая площадь окон: ", {"windows_total_area", &Computed<&E::WindowsTotal>}, 2, " м2"),
-    Blank(TAreaStep::Windows, Windows),
+// An opening kind's section: its count and single-piece area (only when
+// counted piece by piece), its total and a blank line.
+constexpr std::size_t kOpeningRowCount = 4;
+template <std::size_t index>
+constexpr std::array<TReportRow, kOpeningRowCount> OpeningRows() {
+    constexpr const TOpening& o = kOpenings[index];
+    constexpr const TOpeningReport& r = o.report;
+    return {
+        Line(o.step, SectionPieces, r.countLabel, {r.countKey, &OpeningCount<index>}, kAsStored,
+             " шт", o.kind),
+        Line(o.step, SectionPieces, r.areaLabel, {r.areaKey, &OpeningArea<index>}, 2, " м2",
+             o.kind),
+        Line(o.step, Section, r.totalLabel, {r.totalKey, &OpeningTotal<index>}, 2, " м2", o.kind),
+        Blank(o.step, Section, o.kind),
+    };
+}
 
-    Line(TAreaStep::Doors, DoorPieces, "Двери: ", {"door_count", &Counted<&I::DoorCount>},
-         kAsStored, " шт"),
-    Line(TAreaStep::Doors, DoorPieces, "Площадь двери: ", {"door_area", &Computed<&E::DoorArea>}, 2,
-         " м2"),
-    Line(TAreaStep::Doors, Doors,
-         "Общая площадь дверей: ", {"doors_total_area", &Computed<&E::DoorsTotal>}, 2, " м2"),
-    Blank(TAreaStep::Doors, Doors),
-
+constexpr TReportRow kTailRows[] = {
     Line(TAreaStep::NetWallArea, Always,
          "Общая площадь стен: ", {"net_wall_area", &Computed<&E::NetWallArea>}, 2, " м2"),
     Blank(TAreaStep::NetWallArea),
@@ -119,6 +125,26 @@ constexpr TReportRow kRows[] = {
     Blank(kMasonry),
 };
 
+// Every line, in report order: the head, the openings' sections in the order
+// of kOpenings, the rest.
+template <std::size_t... index>
+constexpr auto AllRows(std::index_sequence<index...>) {
+    std::array<TReportRow,
+               std::size(kHeadRows) + kOpeningCount * kOpeningRowCount + std::size(kTailRows)>
+        rows{};
+    std::size_t n = 0;
+    const auto append = [&rows, &n](const auto& part) {
+        for (const TReportRow& row : part) {
+            rows[n++] = row;
+        }
+    };
+    append(kHeadRows);
+    (append(OpeningRows<index>()), ...);
+    append(kTailRows);
+    return rows;
+}
+constexpr auto kRows = AllRows(std::make_index_sequence<kOpeningCount>());
+
 constexpr bool IsSnakeCase(std::string_view key) {
     if (key.empty() || key.front() == '_' || key.back() == '_') {
         return false;
@@ -165,22 +191,14 @@ constexpr bool RowsAreSound() {
 }
 static_assert(RowsAreSound(), "every report line with a label needs its own keys");
 
-bool IsShown(TReportShown shown, const TBrickEstimate& e) {
-    switch (shown) {
+bool IsShown(const TReportRow& row, const TBrickEstimate& e) {
+    switch (row.shown) {
         case Always:
             return true;
-        case Gables:
-            return e.ShowGables;
-        case GablePieces:
-            return e.ShowGablePieces;
-        case Windows:
-            return e.ShowWindows;
-        case WindowPieces:
-            return e.ShowWindowPieces;
-        case Doors:
-            return e.ShowDoors;
-        case DoorPieces:
-            return e.ShowDoorPieces;
+        case Section:
+            return e.*Opening(row.opening).shown;
+        case SectionPieces:
+            return e.*Opening(row.opening).pieces;
     }
     return false;
 }
@@ -243,7 +261,7 @@ std::span<const TReportRow> ReportRows() {
 void AddAreaLines(TAreaStep step, const TBrickInput& in, const TBrickEstimate& e,
                   TReportSink& out) {
     for (const TReportRow& row : kRows) {
-        if (row.afterStep == step && IsShown(row.shown, e)) {
+        if (row.afterStep == step && IsShown(row, e)) {
             AddRow(row, in, e, out);
         }
     }
@@ -255,7 +273,7 @@ void BuildAreaBlock(const TBrickInput& in, TBrickEstimate& e, TReportSink& out) 
 
 void BuildMasonryBlock(const TBrickInput& in, const TBrickEstimate& e, TReportSink& out) {
     for (const TReportRow& row : kRows) {
-        if (!row.afterStep && IsShown(row.shown, e)) {
+        if (!row.afterStep && IsShown(row, e)) {
             AddRow(row, in, e, out);
         }
     }

@@ -28,6 +28,7 @@
 
 #include "engine/formulas.h"
 #include "engine/input.h"
+#include "engine/openings.h"
 
 namespace brickcalc {
 
@@ -97,15 +98,12 @@ class TReportRecord final : public TReportSink {
     std::vector<TReportValue> values;
 };
 
-// Which section, if any, a row belongs to: its line is shown only with it.
+// Whether a row's line is shown: always, or with the section of its opening
+// kind (openings.h).
 enum class TReportShown : std::uint8_t {
     Always,
-    Gables,       // GableCount > 0
-    GablePieces,  // ... and the gables counted piece by piece
-    Windows,
-    WindowPieces,
-    Doors,
-    DoorPieces,
+    Section,        // its opening kind's count > 0
+    SectionPieces,  // ... and that kind counted piece by piece
 };
 
 // A number of a row: its key and where its value comes from.
@@ -128,6 +126,7 @@ struct TReportRow {
     std::size_t count = 0;                 // 0 for a blank line
     int decimals = kAsStored;              // RoundHalfAway's decimals
     std::string_view unit;                 // begins with a blank
+    TOpeningKind opening{};                // whose section a Section(Pieces) row is in
 };
 
 // Every line the report can hold, in report order.

@@ -22,9 +22,12 @@ RUN_PACKAGES="
 # sanitizer and fuzz trees, the Russian locale, an X server with a window
 # manager and the tools that drive it, the accessibility bus and the Orca
 # screen reader with speech-dispatcher, a private CUPS scheduler with its
-# filters and PDF readers, timing tools, the Debian package tools, Weston
+# filters and PDF readers, timing tools, the Debian package tools and
+# gdk-pixbuf with its SVG loader (the icons read as GNOME reads them), Weston
 # with XWayland for the Wayland desktop, and the cross compilers and
-# qemu-user for the other processors.
+# qemu-user for the other processors; for the web page, emscripten (with
+# m4 and dpkg-dev, which building GMP and MPFR from Debian's sources needs:
+# scripts/wasm-deps.sh), node and npm, and Chromium for the page's tests.
 TEST_PACKAGES="
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
@@ -33,10 +36,11 @@ TEST_PACKAGES="
   dbus at-spi2-core python3-pyatspi orca speech-dispatcher
   cups cups-client cups-ipp-utils cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   hyperfine time
-  file dpkg-dev lintian appstream desktop-file-utils
+  file dpkg-dev lintian appstream desktop-file-utils libgdk-pixbuf2.0-bin librsvg2-common
   weston xwayland
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu
   g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu qemu-user
+  emscripten m4 nodejs npm chromium
 "
 # The other processors' builds. The engine's trees fetch their target
 # libraries themselves (tests/cross/run_cross.sh) once dpkg and apt know the
@@ -83,6 +87,11 @@ for p in $PACKAGES; do
         *) statuses=$(dpkg-query -W -f='${db:Status-Status} ${Architecture}\n' "$p" 2>/dev/null |
             sed -n "s/^installed \($native\|all\)$/installed/p" || true) ;;
     esac
+    # A node from outside Debian may carry npm itself (and conflict with
+    # Debian's npm package): its command is enough.
+    if [ "$p" = npm ] && command -v npm >/dev/null 2>&1; then
+        statuses=installed
+    fi
     [ "$statuses" = "installed" ] || missing="$missing $p"
 done
 

@@ -85,6 +85,11 @@ TAnswerOutput::TResult TAnswerOutput::Write(std::string_view answers) {
 }
 
 bool TAnswerOutput::WaitForInput() {
+#ifdef __EMSCRIPTEN__
+    // WebAssembly under node has no ppoll, and no signal reaches the program
+    // (node ends on one itself): the read that follows does the waiting.
+    return !StopRequested();
+#else
     // The signals are held back until ppoll lets them in while it waits: one
     // that came just before the wait began is not missed.
     const sigset_t stops = StopSignalSet();
@@ -95,6 +100,7 @@ bool TAnswerOutput::WaitForInput() {
     }
     sigprocmask(SIG_SETMASK, &open, nullptr);
     return !StopRequested();
+#endif
 }
 
 }  // namespace brickcalc

@@ -6,6 +6,12 @@
 // 32-bit PNG with alpha. The window library compiles those PNGs in as
 // resources, so the program itself never loads an SVG and never needs QtSvg.
 //
+// The PNG's rows carry no filter (Qt's own writer lets libpng choose one per
+// row, mostly Paeth): the program decodes the pictures it shows before its
+// first paint, and undoing the filters cost it more than inflating the few
+// more bytes the rows take without them. Nothing of the picture changes; any
+// PNG reader reads it.
+//
 // Usage: render_art <size in px> <input.svg> <output.png>
 // Exit code 0 only when the PNG was written completely; anything else leaves
 // no output file behind, so a failed build step is not mistaken for a done one.
@@ -26,6 +32,62 @@ namespace {
 int Fail(const QString& message) {
     std::fprintf(stderr, "render_art: %s\n", qPrintable(message));
     return 1;
+}
+
+void AppendBigEndian32(QByteArray& out, quint32 value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.append(static_cast<char>((value >> shift) & 0xFF));
+    }
+}
+
+// The CRC of PNG chunks (ISO 3309, reflected polynomial 0xEDB88320).
+quint32 Crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<quint8>(c);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void AppendChunk(QByteArray& png, const char* type, const QByteArray& data) {
+    AppendBigEndian32(png, static_cast<quint32>(data.size()));
+    const QByteArray body = QByteArray(type, 4) + data;
+    png += body;
+    AppendBigEndian32(png, Crc32(body));
+}
+
+// `image` (straight alpha) as an 8-bit RGBA PNG whose rows carry filter 0 in
+// a zlib stream, with the physical size Qt's own writer records.
+QByteArray UnfilteredPng(const QImage& image) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    const int rowBytes = rgba.width() * 4;
+    QByteArray raw;
+    raw.reserve((rowBytes + 1) * rgba.height());
+    for (int y = 0; y < rgba.height(); ++y) {
+        raw.append('\0');
+        raw.append(reinterpret_cast<const char*>(rgba.constScanLine(y)), rowBytes);
+    }
+    // qCompress puts the length in front of a zlib stream.
+    const QByteArray zlib = qCompress(raw, 9).mid(4);
+
+    QByteArray header;
+    AppendBigEndian32(header, static_cast<quint32>(rgba.width()));
+    AppendBigEndian32(header, static_cast<quint32>(rgba.height()));
+    header.append("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, filter set 0, no interlace
+    QByteArray physical;
+    AppendBigEndian32(physical, static_cast<quint32>(image.dotsPerMeterX()));
+    AppendBigEndian32(physical, static_cast<quint32>(image.dotsPerMeterY()));
+    physical.append('\x01');  // per metre
+
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    AppendChunk(png, "IHDR", header);
+    AppendChunk(png, "pHYs", physical);
+    AppendChunk(png, "IDAT", zlib);
+    AppendChunk(png, "IEND", QByteArray());
+    return png;
 }
 
 }  // namespace
@@ -75,7 +137,8 @@ int main(int argc, char* argv[]) {
     if (!file.open(QIODevice::WriteOnly)) {
         return Fail(QStringLiteral("cannot write '%1': %2").arg(output, file.errorString()));
     }
-    if (!result.save(&file, "PNG")) {
+    const QByteArray png = UnfilteredPng(result);
+    if (file.write(png) != png.size()) {
         file.cancelWriting();
         return Fail(QStringLiteral("cannot encode PNG '%1'").arg(output));
     }

@@ -415,30 +415,43 @@ void TJsonLineBatch::Finish(std::string& out) {
     }
 }
 
-void TJsonLineBatch::EndLine(std::string_view line, std::string& out) {
-    ++lineNumber_;
-    if (overlong_ || line.size() > kJsonLineLimit) {
-        overlong_ = false;
-        AppendArgumentErrorJson(
-            out, "the line is longer than " + std::to_string(kJsonLineLimit) + " bytes",
-            lineNumber_);
-        status_ = std::max(status_, kExitBadArguments);
-        return;
-    }
-    if (IsBlank(line)) {
-        return;
+namespace {
+
+int AppendOverlongJson(std::string& out, std::optional<std::size_t> line) {
+    AppendArgumentErrorJson(
+        out, "the line is longer than " + std::to_string(kJsonLineLimit) + " bytes", line);
+    return kExitBadArguments;
+}
+
+}  // namespace
+
+int AnswerJsonLine(std::string_view line, TEstimateResult& result, std::string& out,
+                   std::optional<std::size_t> lineNumber) {
+    if (line.size() > kJsonLineLimit) {
+        return AppendOverlongJson(out, lineNumber);
     }
     const TReportArguments parsed = ParseJsonControls(line);
     if (!parsed.error.empty()) {
-        AppendArgumentErrorJson(out, parsed.error, lineNumber_);
-        status_ = std::max(status_, kExitBadArguments);
+        AppendArgumentErrorJson(out, parsed.error, lineNumber);
+        return kExitBadArguments;
+    }
+    RunEstimate(ControlsFor(parsed.assignments), result);
+    AppendResultJson(out, result, lineNumber);
+    return result.error.empty() ? 0 : kExitArithmetic;
+}
+
+void TJsonLineBatch::EndLine(std::string_view line, std::string& out) {
+    ++lineNumber_;
+    int status = 0;
+    if (overlong_ || line.size() > kJsonLineLimit) {
+        overlong_ = false;
+        status = AppendOverlongJson(out, lineNumber_);
+    } else if (IsBlank(line)) {
         return;
+    } else {
+        status = AnswerJsonLine(line, result_, out, lineNumber_);
     }
-    RunEstimate(ControlsFor(parsed.assignments), result_);
-    AppendResultJson(out, result_, lineNumber_);
-    if (!result_.error.empty()) {
-        status_ = std::max(status_, kExitArithmetic);
-    }
+    status_ = std::max(status_, status);
 }
 
 }  // namespace brickcalc

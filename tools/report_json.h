@@ -56,6 +56,14 @@ inline constexpr int kExitArithmetic = 1;
 inline constexpr int kExitBadArguments = 2;
 inline constexpr int kExitOutputFailed = 3;
 
+// The answer the batch gives to one input line that is not blank: an
+// argument error for a line it cannot read (or one longer than
+// `kJsonLineLimit`), else the estimate's object; `result` is reused as in
+// RunEstimate. Returns the line's exit code (0, kExitArithmetic or
+// kExitBadArguments). The web module answers its calls with it too.
+int AnswerJsonLine(std::string_view line, TEstimateResult& result, std::string& out,
+                   std::optional<std::size_t> lineNumber = std::nullopt);
+
 // The batch. Input comes in pieces of any size; each complete line is
 // answered as soon as its line feed arrives, in order. Lines are numbered
 // from 1, blank ones (nothing but blanks, tabs and carriage returns) counted

@@ -17,9 +17,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/input.h"
+#include "ui/form_controls.h"
 #include "ui/layout_table.h"
 #include "ui/link_label.h"
 #include "ui/spin_edit.h"
@@ -623,20 +625,6 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     return nullptr;
 }
 
-QWidget* Control(QWidget* form, std::string_view name) {
-    return form->findChild<QWidget*>(FromUtf8(name));
-}
-
-// The pictures and the lists whose items they show.
-struct TPictureRow {
-    std::string_view image;
-    std::string_view list;
-};
-constexpr TPictureRow kPictures[] = {
-    {"ImageBrick", "ComboBox_Brick"},
-    {"ImageWall", "ComboBox_WallThickness"},
-};
-
 // "Кирпич: 250*120*65 1 НФ (одинарный)", "Толщина стен: 0,5 кирп.": the
 // caption row, the item and the unit row; the caption alone while the box
 // is empty.
@@ -653,9 +641,23 @@ QString PictureName(const TControlRow& image, const QString& item, bool shown) {
     return name;
 }
 
-void NamePicture(QLabel* image, const QComboBox* list) {
-    const TControlRow* row = FindControlRow(image->objectName().toStdString());
-    image->setAccessibleName(PictureName(*row, list->currentText(), !image->pixmap().isNull()));
+// A picture is named after the item of the list whose items it shows. The
+// list's handler draws the picture when the user picks an item; the name
+// follows it, connected after the handler and so run after it.
+template <TElementId Image, TControlId List>
+void NameAfterList(const TFormControls& controls) {
+    static_assert(ControlKind(Image) == TControlKind::Image);
+    QLabel* image = controls.Control<Image>();
+    QComboBox* list = controls.Control<List>();
+    if (image == nullptr || list == nullptr) {
+        return;
+    }
+    const TControlRow* row = FindControlRow(Image);
+    auto name = [image, list, row] {
+        image->setAccessibleName(PictureName(*row, list->currentText(), !image->pixmap().isNull()));
+    };
+    name();
+    QObject::connect(list, &QComboBox::activated, image, name);
 }
 
 // A new item replaces the list's text, selected (TListAccessible), as a
@@ -684,7 +686,6 @@ void AnnounceItems(QComboBox* list) {
 // again, named after the pane and described by the report's first line,
 // whenever a calculation has replaced the text.
 void AnnounceReports(QTextEdit* pane) {
-    pane->setAccessibleName(FromUtf8(kPaneTitle));
     auto* notice = new QWidget(pane);
     notice->setObjectName(QLatin1String(kNoticeName));
     notice->setAccessibleName(FromUtf8(kPaneTitle));
@@ -703,6 +704,38 @@ void AnnounceReports(QTextEdit* pane) {
     });
 }
 
+// Runs `describe` once assistive technology is active: at once if it is,
+// otherwise when it becomes so (a screen reader started after the program),
+// for as long as `owner` lives. What it builds only an assistive technology
+// ever meets, so a start-up without one does not pay for it.
+class TWhenActive final : public QObject, public QAccessible::ActivationObserver {
+  public:
+    static void Run(QObject* owner, std::function<void()> describe) {
+        if (QAccessible::isActive()) {
+            describe();
+            return;
+        }
+        QAccessible::installActivationObserver(new TWhenActive(owner, std::move(describe)));
+    }
+    ~TWhenActive() override { QAccessible::removeActivationObserver(this); }
+
+    void accessibilityActiveChanged(bool active) override {
+        if (!active || done_) {
+            return;
+        }
+        done_ = true;
+        describe_();
+        deleteLater();
+    }
+
+  private:
+    TWhenActive(QObject* owner, std::function<void()> describe)
+        : QObject(owner), describe_(std::move(describe)) {}
+
+    std::function<void()> describe_;
+    bool done_ = false;
+};
+
 }  // namespace
 
 void InstallAccessibleFactory() {
@@ -713,13 +746,13 @@ void InstallAccessibleFactory() {
     }
 }
 
-void DescribeForm(QWidget* form) {
+void DescribeForm(const TFormControls& controls) {
     for (const TControlRow& row : FormLayout()) {
         const std::string name = AccessibleName(row);
         if (name.empty() || row.kind == TControlKind::Image) {
             continue;
         }
-        QWidget* w = Control(form, row.name);
+        QWidget* w = controls.Widget(row.key);
         if (w == nullptr) {
             continue;
         }
@@ -739,22 +772,12 @@ void DescribeForm(QWidget* form) {
             AnnounceItems(list);
         }
     }
-    if (auto* pane = qobject_cast<QTextEdit*>(Control(form, "RichEdit"))) {
-        AnnounceReports(pane);
+    if (QTextEdit* pane = controls.Control<TElementId::RichEdit>(); pane != nullptr) {
+        pane->setAccessibleName(FromUtf8(kPaneTitle));
+        TWhenActive::Run(pane, [pane] { AnnounceReports(pane); });
     }
-
-    // The list's handler draws the picture when the user picks an item; the
-    // name follows it, connected after the handler and so run after it.
-    for (const TPictureRow& picture : kPictures) {
-        auto* image = qobject_cast<QLabel*>(Control(form, picture.image));
-        auto* list = qobject_cast<QComboBox*>(Control(form, picture.list));
-        if (image == nullptr || list == nullptr) {
-            continue;
-        }
-        NamePicture(image, list);
-        QObject::connect(list, &QComboBox::activated, image,
-                         [image, list] { NamePicture(image, list); });
-    }
+    NameAfterList<TElementId::ImageBrick, TControlId::ComboBox_Brick>(controls);
+    NameAfterList<TElementId::ImageWall, TControlId::ComboBox_WallThickness>(controls);
 }
 
 }  // namespace brickcalc

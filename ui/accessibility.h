@@ -3,8 +3,8 @@
 //
 // Qt gives every widget an accessible interface chosen by its class. Where
 // Qt's choice would mislead a screen reader this layer supplies its own, and
-// it names the controls from the layout table, so that nothing is written
-// twice:
+// it names the controls from the layout table, reaching each by its key
+// (form_controls.h), so that nothing is written twice:
 //
 //   layout rows --AccessibleName()--> accessibleName of every input
 //   hints (each control's toolTip) --Qt--> accessible descriptions
@@ -20,7 +20,9 @@
 //       text; a new item replaces that text, which a reader speaks
 //   RichEdit --> named "Результат расчета"; an empty notice inside it, a
 //       notification, shows up with the report's first line after every
-//       calculation, which a reader announces wherever the focus is
+//       calculation, which a reader announces wherever the focus is (the
+//       notice is made once assistive technology is active, at start-up or
+//       whenever it comes later)
 //   TLinkLabel --> a link: its text, the address it opens (asked of the label
 //       when a reader asks), a press action
 //   ImageBrick, ImageWall --> named after the brick and the wall thickness
@@ -33,19 +35,20 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace brickcalc {
+
+class TFormControls;
 
 // Installs the interfaces above, and the handler that sends the editors'
 // events as their boxes', for the whole process. Qt keeps the first
 // interface it makes for a widget, so this runs before the controls exist.
 void InstallAccessibleFactory();
 
-// Names the controls of the window built from the layout table, the
+// Names the controls of the window built from the layout table, kept by
+// their keys in `controls`, the
 // pictures and the pane, keeps the pictures' names in step with the lists,
 // and tells a reader of new list items and new reports. Runs once the
 // creation handler has brought the window into its first state.
-void DescribeForm(QWidget* form);
+void DescribeForm(const TFormControls& controls);
 
 }  // namespace brickcalc

@@ -5,14 +5,8 @@
 #include <QFontDatabase>
 #include <QProxyStyle>
 #include <QStyleFactory>
-#include <cstdlib>
-#include <exception>
-#include <memory>
 
 #include "ui/error_box.h"
-#include "ui/main_window.h"
-#include "ui/pictures.h"
-#include "ui/placement.h"
 
 namespace brickcalc {
 
@@ -141,44 +135,6 @@ const char* ChoosePlatform(const char* requested, const char* x11Display) {
         return "xcb;wayland";
     }
     return nullptr;
-}
-
-int RunBrickCalc(const char* programName) {
-    // Where the desktop offers X11 beside Wayland, the window goes through
-    // X11 (XWayland): there it opens at its designed place and is fitted to
-    // the screen, and its lists and hints are kept on the screen, since the
-    // program knows where its window is. A Wayland client is never told its
-    // place, so none of that can hold there.
-    const char* platform = ChoosePlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"));
-    if (platform != nullptr) {
-        qputenv("QT_QPA_PLATFORM", platform);
-    }
-    // Qt sees the program name and nothing else: no argument can change what
-    // the program does.
-    char name[] = "brickcalc";
-    char* argv[] = {programName != nullptr ? const_cast<char*>(programName) : name, nullptr};
-    int argc = 1;
-    QApplication qt(argc, argv);
-    // The choice is the window's alone: the browser that the site link
-    // starts inherits the environment the user gave the program.
-    if (platform != nullptr) {
-        qunsetenv("QT_QPA_PLATFORM");
-    }
-    const auto framedPlaces = TrackFramedPlaces();
-    TApplication application;
-    try {
-        QApplication::setWindowIcon(ApplicationIcon());
-        application.MainFormOnTaskBar = true;
-        // Construction builds the window and runs its creation handler.
-        const auto form = std::make_unique<TFormCalc>();
-        form->show();
-        QApplication::exec();
-    } catch (const std::exception& e) {
-        application.ShowException(QString::fromUtf8(e.what()));
-    } catch (...) {
-        application.ShowException(QString());
-    }
-    return 0;
 }
 
 }  // namespace brickcalc

@@ -1,13 +1,9 @@
-// The application object and the program's start-up.
+// The application object and the look every window of the program shares.
 //
-// `RunBrickCalc` is the whole life of the process: it picks the window
-// platform (`ChoosePlatform`: X11 where the desktop offers it, Wayland where it
-// offers nothing else, whatever QT_QPA_PLATFORM asks for), makes the Qt application
-// from the program name alone (no argument reaches Qt), builds the one window
-// `TFormCalc` (whose look and creation handler come with its construction),
-// runs the event loop until the window is closed and returns 0 whatever
-// happened. `TApplication` carries the settings the window and the error box
-// read: the hint timing and the title of every error box.
+// `TApplication` carries the settings the window and the error box read: the
+// hint timing and the title of every error box. `PrepareLook` registers the
+// program's face and style once; `ChoosePlatform` is the window platform the
+// start-up (ui/main.cpp) asks Qt for.
 #pragma once
 
 #include <QFont>
@@ -65,8 +61,5 @@ QFont PanePrintFont();
 // user's request, or a desktop without X11, where Qt goes to Wayland), and
 // X11 first, Wayland after, when an X display is offered.
 const char* ChoosePlatform(const char* requested, const char* x11Display);
-
-// The program: returns 0 whenever it returns.
-int RunBrickCalc(const char* programName);
 
 }  // namespace brickcalc

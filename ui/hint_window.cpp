@@ -86,7 +86,21 @@ void THintWindow::showFor(const QPoint& pointer, const QString& text, QWidget* c
     setFont(QToolTip::font());
     setText(text);
     fitText(screen);
+    const bool shown = isVisible();
+    const QPoint shownAt = pos();
+    QWindow* parent = control != nullptr ? control->window()->windowHandle() : nullptr;
+    const bool newParent = MaskIsInputRegion() && windowHandle()->transientParent() != parent;
     place(pointer, screen);
+    // Qt 6.4's Wayland layer neither moves a popup once it is mapped nor
+    // hands it to another parent surface: a hint that must stand elsewhere
+    // is taken down and shown anew, a new popup at the new place. X11 moves
+    // the window as it is.
+    if (shown && MaskIsInputRegion() && (pos() != shownAt || newParent)) {
+        hide();
+    }
+    if (newParent) {
+        windowHandle()->setTransientParent(parent);
+    }
     show();
 }
 

@@ -1,15 +1,105 @@
 #include "ui/link_label.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace brickcalc {
+
+namespace {
+
+// The relative luminance of sRGB colours, as WCAG 2 reckons it.
+double Luminance(const QColor& colour) {
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor LinkColour(const QPalette& palette) {
+    const QColor background = palette.color(QPalette::Window);
+    for (const QColor& colour :
+         {QColor(Qt::blue), palette.color(QPalette::Link), palette.color(QPalette::WindowText)}) {
+        if (ContrastRatio(colour, background) >= kLinkContrast) {
+            return colour;
+        }
+    }
+    // A palette whose own text falls short: whichever of black and white reads better.
+    return ContrastRatio(Qt::black, background) >= ContrastRatio(Qt::white, background)
+               ? QColor(Qt::black)
+               : QColor(Qt::white);
+}
 
 TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setCursor(Qt::PointingHandCursor);
     setTextFormat(Qt::PlainText);
+    Recolour();
+    if (parent != nullptr) {
+        parent->installEventFilter(this);
+    }
+}
+
+// A link cut short cannot be read, nor trusted: when its parent narrows (a
+// scroll bar comes into the column), the link moves left just far enough to
+// stay whole, and goes back to its own place when there is room again.
+bool TLinkLabel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        KeepWhole();
+    }
+    return QLabel::eventFilter(watched, event);
+}
+
+void TLinkLabel::moveEvent(QMoveEvent* event) {
+    QLabel::moveEvent(event);
+    if (!keeping_) {
+        placeX_ = x();
+        KeepWhole();
+    }
+}
+
+void TLinkLabel::KeepWhole() {
+    const QWidget* parent = parentWidget();
+    if (parent == nullptr || placeX_ < 0) {
+        return;
+    }
+    const int x = std::max(0, std::min(placeX_, parent->width() - width()));
+    if (x != this->x()) {
+        keeping_ = true;
+        move(x, y());
+        keeping_ = false;
+    }
+}
+
+void TLinkLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !recolouring_) {
+        Recolour();
+    }
+}
+
+// The window's background comes from the parent's (so the theme's) palette,
+// which can change at any time: the colour is chosen again each time.
+void TLinkLabel::Recolour() {
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, Qt::blue);
-    setPalette(p);
+    const QColor colour = LinkColour(p);
+    if (p.color(QPalette::WindowText) != colour ||
+        !p.isBrushSet(QPalette::Active, QPalette::WindowText)) {
+        p.setColor(QPalette::WindowText, colour);
+        recolouring_ = true;
+        setPalette(p);
+        recolouring_ = false;
+    }
 }
 
 void TLinkLabel::click() {

@@ -1,6 +1,9 @@
 // TLinkLabel: a label that acts as a link.
 //
-// Drawn as plain blue text, not underlined, with the hand pointer over it;
+// Drawn as plain blue text, not underlined, with the hand pointer over it,
+// where blue reads well on the window's background; on a theme where it does
+// not (a dark one), in the palette's own link colour, or else its text colour;
+// kept whole inside its parent, moved left when the parent narrows;
 // a click with the left button (pressed and released over the label) emits
 // `clicked`, and so does `click()`. `address` is what a click opens, computed
 // anew whenever it is asked: the window's click handler opens it, and
@@ -12,6 +15,17 @@
 #include <utility>
 
 namespace brickcalc {
+
+// The least contrast of the link against the window's background (WCAG's AA
+// level for text of the link's size).
+inline constexpr double kLinkContrast = 4.5;
+
+// The WCAG 2 contrast ratio of two colours, 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b);
+// The link's colour on `palette`'s window background: the design's blue, or
+// the first of the palette's Link and WindowText colours that reads at
+// `kLinkContrast`.
+QColor LinkColour(const QPalette& palette);
 
 class TLinkLabel : public QLabel {
     Q_OBJECT
@@ -31,9 +45,18 @@ class TLinkLabel : public QLabel {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void Recolour();
+    void KeepWhole();
+
     bool pressed_ = false;
+    bool recolouring_ = false;
+    bool keeping_ = false;
+    int placeX_ = -1;  // where the layout put it
     std::function<QString()> address_;
 };
 

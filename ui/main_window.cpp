@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "engine/form_data.h"
+#include "engine/openings.h"
 #include "engine/report.h"
 #include "print/printing.h"
 #include "ui/accessibility.h"
@@ -97,39 +100,6 @@ bool TakesFocus(TControlKind kind) {
             return false;
     }
 }
-
-// The class each kind of control is built as; the handlers get their
-// controls as that class.
-template <TControlKind Kind>
-constexpr auto BuiltAs() {
-    using K = TControlKind;
-    if constexpr (Kind == K::ScrollBox) {
-        return std::type_identity<TScrollBox>();
-    } else if constexpr (Kind == K::Panel || Kind == K::Bevel) {
-        return std::type_identity<QFrame>();
-    } else if constexpr (Kind == K::GroupBox) {
-        return std::type_identity<QGroupBox>();
-    } else if constexpr (Kind == K::Label || Kind == K::UnitLabel || Kind == K::Image) {
-        return std::type_identity<QLabel>();
-    } else if constexpr (Kind == K::LinkLabel) {
-        return std::type_identity<TLinkLabel>();
-    } else if constexpr (Kind == K::Edit) {
-        return std::type_identity<QLineEdit>();
-    } else if constexpr (Kind == K::SpinEdit) {
-        return std::type_identity<TCSpinEdit>();
-    } else if constexpr (Kind == K::ComboBox) {
-        return std::type_identity<QComboBox>();
-    } else if constexpr (Kind == K::CheckBox) {
-        return std::type_identity<QCheckBox>();
-    } else if constexpr (Kind == K::Button) {
-        return std::type_identity<QPushButton>();
-    } else {
-        static_assert(Kind == K::RichEdit);
-        return std::type_identity<QTextEdit>();
-    }
-}
-template <TControlKind Kind>
-using TBuilt = typename decltype(BuiltAs<Kind>())::type;
 
 // Builds one control of the layout; an input control gets its text, items
 // and selection from the form's control table.
@@ -296,12 +266,44 @@ void ShowFailure(const QString& message) {
     }
 }
 
-}  // namespace
+// Every line edit lays its text out once while it is constructed, in the
+// application's default font, before it takes its own: the first edit of the
+// window would load, match and set up a second face that nothing ever shows.
+// While the controls are built the default font is the window's, which is
+// loaded already. The default changes without an event (QGuiApplication's,
+// not QApplication's, which would also drop the desktop's fonts for hints
+// and boxes), and every control takes its font from the window whatever the
+// default is, so only those throwaway layouts see it.
+class TBuildInControlFont {
+  public:
+    TBuildInControlFont() : saved_(QGuiApplication::font()) {
+        QGuiApplication::setFont(ControlFont());
+    }
+    ~TBuildInControlFont() { QGuiApplication::setFont(saved_); }
+    TBuildInControlFont(const TBuildInControlFont&) = delete;
+    TBuildInControlFont& operator=(const TBuildInControlFont&) = delete;
 
-template <auto Key>
-auto* TFormCalc::Control() const {
-    return static_cast<TBuilt<ControlKind(Key)>*>(ControlWidget(Key));
+  private:
+    QFont saved_;
+};
+
+// The handlers of an opening kind's count box and total-area box.
+struct TOpeningHandlers {
+    void (TFormCalc::*countChange)(QObject*);
+    void (TFormCalc::*totalAreaClick)(QObject*);
+};
+constexpr TOpeningHandlers kOpeningHandlers[] = {
+    {&TFormCalc::CSpinEdit_FrontCountChange, &TFormCalc::CheckBox_FrontSClick},
+    {&TFormCalc::CSpinEdit_WindowCountChange, &TFormCalc::CheckBox_WindowSClick},
+    {&TFormCalc::CSpinEdit_DoorCountChange, &TFormCalc::CheckBox_DoorSClick},
+};
+static_assert(std::size(kOpeningHandlers) == kOpeningCount, "a row for every opening kind");
+
+const TOpeningHandlers& HandlersOf(TOpeningKind kind) {
+    return kOpeningHandlers[static_cast<std::size_t>(kind)];
 }
+
+}  // namespace
 
 TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     FormCalc = this;
@@ -316,7 +318,10 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     printer_ = std::make_unique<TPanePrinter>();
 
     InstallAccessibleFactory();
-    BuildControls();
+    {
+        const TBuildInControlFont buildFont;
+        BuildControls();
+    }
     SetTabOrder();
     BindEvents();
     // Read when asked (a click, a screen reader), never at start-up: the
@@ -330,7 +335,7 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     OpenAt(this, kFormPosition);
 
     Guarded(&TFormCalc::FormCreate, this);
-    DescribeForm(this);
+    DescribeForm(controls_);
 
     Control<Id::Edit_a>()->setFocus(Qt::TabFocusReason);
     Control<Id::Edit_a>()->selectAll();
@@ -346,7 +351,7 @@ void TFormCalc::BuildControls() {
     for (const TControlRow& row : FormLayout()) {
         QWidget* parent = row.parent.empty() ? this : ControlWidget(row.parent);
         QWidget* w = CreateControl(row, parent);
-        controls_[row.key.index()] = w;
+        controls_.Keep(row.key, w);
         if (row.placement == TPlacement::Stacked) {
             static_cast<TScrollBox*>(parent)->addStacked(w);
         } else if (row.placement == TPlacement::FillClient && parent != this) {
@@ -394,16 +399,15 @@ void TFormCalc::BindEvents() {
          &TFormCalc::ComboBox_WallThicknessChange);
     bind(Control<Id::ComboBox_Window>(), &QComboBox::activated, &TFormCalc::ComboBox_WindowChange);
     bind(Control<Id::ComboBox_Door>(), &QComboBox::activated, &TFormCalc::ComboBox_DoorChange);
-    bind(Control<Id::CSpinEdit_FrontCount>(), &TCSpinEdit::changed,
-         &TFormCalc::CSpinEdit_FrontCountChange);
-    bind(Control<Id::CSpinEdit_WindowCount>(), &TCSpinEdit::changed,
-         &TFormCalc::CSpinEdit_WindowCountChange);
-    bind(Control<Id::CSpinEdit_DoorCount>(), &TCSpinEdit::changed,
-         &TFormCalc::CSpinEdit_DoorCountChange);
-    // `clicked` is the user's tick or untick, not a change made by the program.
-    bind(Control<Id::CheckBox_FrontS>(), &QCheckBox::clicked, &TFormCalc::CheckBox_FrontSClick);
-    bind(Control<Id::CheckBox_WindowS>(), &QCheckBox::clicked, &TFormCalc::CheckBox_WindowSClick);
-    bind(Control<Id::CheckBox_DoorS>(), &QCheckBox::clicked, &TFormCalc::CheckBox_DoorSClick);
+    for (const TOpening& opening : kOpenings) {
+        const TOpeningControls& c = *FormGroup(opening.group).opening;
+        const TOpeningHandlers& handlers = HandlersOf(opening.kind);
+        bind(static_cast<TCSpinEdit*>(ControlWidget(c.count)), &TCSpinEdit::changed,
+             handlers.countChange);
+        // `clicked` is the user's tick or untick, not a change made by the program.
+        bind(static_cast<QCheckBox*>(ControlWidget(c.byTotalArea)), &QCheckBox::clicked,
+             handlers.totalAreaClick);
+    }
     bind(Control<E::ButtonCalc>(), &QPushButton::clicked, &TFormCalc::ButtonCalcClick);
     bind(Control<E::ButtonPrint>(), &QPushButton::clicked, &TFormCalc::ButtonPrintClick);
     bind(Control<E::LabelSite>(), &TLinkLabel::clicked, &TFormCalc::LabelSiteClick);
@@ -480,14 +484,17 @@ void TFormCalc::FormCreate(QObject* /*Sender*/) {
         ControlWidget(hint.control)->setToolTip(FromUtf8(hint.text));
     }
 
-    CheckBox_WindowSClick(this);
-    CheckBox_DoorSClick(this);
-    CheckBox_FrontSClick(this);
+    // The total-area boxes in the order the window has always been started
+    // in, the two pictures' lists, then the count boxes.
+    for (const TOpeningKind kind :
+         {TOpeningKind::Windows, TOpeningKind::Doors, TOpeningKind::Gables}) {
+        (this->*HandlersOf(kind).totalAreaClick)(this);
+    }
     ComboBox_BrickChange(this);
     ComboBox_WallThicknessChange(this);
-    CSpinEdit_FrontCountChange(this);
-    CSpinEdit_WindowCountChange(this);
-    CSpinEdit_DoorCountChange(this);
+    for (const TOpening& opening : kOpenings) {
+        (this->*HandlersOf(opening.kind).countChange)(this);
+    }
 
     FormCalc->setWindowTitle(FormCalc->windowTitle() + FromUtf8(kVersionWord) +
                              QString::fromStdString(GetVersionText()));
@@ -529,61 +536,63 @@ void TFormCalc::SetGroupHeight(QGroupBox* group, int height) {
     Control<E::ScrollBox1>()->updateLayout();
 }
 
-// Reading the count may reset its text to "0", which runs this handler again
-// inside this run; both runs then fold the group.
-void TFormCalc::FoldGroup(TCSpinEdit* count, QGroupBox* group, int openHeight,
-                          std::initializer_list<QWidget*> dependents) {
-    const bool open = count->value() != 0;
-    SetGroupHeight(group, open ? openHeight : kFoldedHeight);
-    for (QWidget* w : dependents) {
-        w->setEnabled(open);
+// A count box of 0 folds its group and disables the group's other controls
+// but the total-area edit, which its box looks after; any other count opens
+// the group to its designed height and enables them. Reading the count may
+// reset its text to "0", which runs this again inside this run; both runs
+// then fold the group.
+void TFormCalc::FoldOpening(TOpeningKind kind) {
+    const TFormGroup& group = FormGroup(Opening(kind).group);
+    const TOpeningControls& c = *group.opening;
+    const TControlRow& box = *FindControlRow(FindControlRow(c.count)->parent);
+    const bool open = static_cast<TCSpinEdit*>(ControlWidget(c.count))->value() != 0;
+    SetGroupHeight(static_cast<QGroupBox*>(ControlWidget(box.key)),
+                   open ? box.rect.height() : kFoldedHeight);
+    // In Tab order, so that a control losing the focus hands it on as it
+    // always has.
+    for (const TControlId id : group.tabOrder) {
+        if (id != c.count && id != c.totalArea) {
+            ControlWidget(id)->setEnabled(open);
+        }
     }
 }
 
-void TFormCalc::SwitchTotalArea(QCheckBox* box, QLineEdit* total,
-                                std::initializer_list<QWidget*> perPiece) {
-    const bool ticked = box->isChecked();
-    total->setEnabled(ticked);
-    for (QWidget* w : perPiece) {
-        w->setEnabled(!ticked);
+// A ticked total-area box enables its edit and disables every other control
+// of its group, the count box included; unticked, the other way round.
+void TFormCalc::SwitchTotalArea(TOpeningKind kind) {
+    const TFormGroup& group = FormGroup(Opening(kind).group);
+    const TOpeningControls& c = *group.opening;
+    const bool ticked = static_cast<QCheckBox*>(ControlWidget(c.byTotalArea))->isChecked();
+    ControlWidget(c.totalArea)->setEnabled(ticked);
+    for (const TControlId id : group.tabOrder) {
+        if (id != c.byTotalArea && id != c.totalArea) {
+            ControlWidget(id)->setEnabled(!ticked);
+        }
     }
 }
 
 void TFormCalc::CSpinEdit_FrontCountChange(QObject* /*Sender*/) {
-    FoldGroup(Control<Id::CSpinEdit_FrontCount>(), Control<E::GroupBox_Front>(), kFrontOpenHeight,
-              {Control<Id::Edit_FrontWidth>(), Control<Id::Edit_FrontLong>(),
-               Control<Id::CheckBox_FrontS>()});
+    FoldOpening(TOpeningKind::Gables);
 }
 
 void TFormCalc::CSpinEdit_WindowCountChange(QObject* /*Sender*/) {
-    FoldGroup(Control<Id::CSpinEdit_WindowCount>(), Control<E::GroupBox_Window>(),
-              kWindowOpenHeight,
-              {Control<Id::ComboBox_Window>(), Control<Id::Edit_WindowHeight>(),
-               Control<Id::Edit_WindowWidth>(), Control<Id::CheckBox_WindowS>()});
+    FoldOpening(TOpeningKind::Windows);
 }
 
 void TFormCalc::CSpinEdit_DoorCountChange(QObject* /*Sender*/) {
-    FoldGroup(Control<Id::CSpinEdit_DoorCount>(), Control<E::GroupBox_Door>(), kDoorOpenHeight,
-              {Control<Id::ComboBox_Door>(), Control<Id::Edit_DoorHeight>(),
-               Control<Id::Edit_DoorWidth>(), Control<Id::CheckBox_DoorS>()});
+    FoldOpening(TOpeningKind::Doors);
 }
 
 void TFormCalc::CheckBox_FrontSClick(QObject* /*Sender*/) {
-    SwitchTotalArea(Control<Id::CheckBox_FrontS>(), Control<Id::Edit_FrontS>(),
-                    {Control<Id::CSpinEdit_FrontCount>(), Control<Id::Edit_FrontWidth>(),
-                     Control<Id::Edit_FrontLong>()});
+    SwitchTotalArea(TOpeningKind::Gables);
 }
 
 void TFormCalc::CheckBox_WindowSClick(QObject* /*Sender*/) {
-    SwitchTotalArea(Control<Id::CheckBox_WindowS>(), Control<Id::Edit_WindowS>(),
-                    {Control<Id::CSpinEdit_WindowCount>(), Control<Id::ComboBox_Window>(),
-                     Control<Id::Edit_WindowHeight>(), Control<Id::Edit_WindowWidth>()});
+    SwitchTotalArea(TOpeningKind::Windows);
 }
 
 void TFormCalc::CheckBox_DoorSClick(QObject* /*Sender*/) {
-    SwitchTotalArea(Control<Id::CheckBox_DoorS>(), Control<Id::Edit_DoorS>(),
-                    {Control<Id::CSpinEdit_DoorCount>(), Control<Id::ComboBox_Door>(),
-                     Control<Id::Edit_DoorHeight>(), Control<Id::Edit_DoorWidth>()});
+    SwitchTotalArea(TOpeningKind::Doors);
 }
 
 // --- Commands -----------------------------------------------------------------

@@ -23,23 +23,15 @@
 #include <memory>
 
 #include "engine/form_data.h"
+#include "engine/openings.h"
+#include "ui/form_controls.h"
 #include "ui/layout_table.h"
 #include "ui/pictures.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTextEdit;
-
 namespace brickcalc {
 
-class TCSpinEdit;
 class THintController;
 class TPanePrinter;
-class TScrollBox;
 
 class TFormCalc;
 // The program-wide reference to the window: set as soon as the window's
@@ -99,21 +91,23 @@ class TFormCalc : public QWidget {
     // Runs a handler; an exception leaving it is shown in the error box.
     void Guarded(THandler handler, QObject* sender);
     void SetGroupHeight(QGroupBox* group, int height);
-    void FoldGroup(TCSpinEdit* count, QGroupBox* group, int openHeight,
-                   std::initializer_list<QWidget*> dependents);
-    void SwitchTotalArea(QCheckBox* box, QLineEdit* total,
-                         std::initializer_list<QWidget*> perPiece);
+    // What an opening kind's count box and total-area box do to their group
+    // (openings.h); the handlers of those boxes hand on to them.
+    void FoldOpening(TOpeningKind kind);
+    void SwitchTotalArea(TOpeningKind kind);
     bool HandleEnter(QObject* watched);
     // Picking `item` of `list`: its preset's texts into their edits.
     void WritePreset(TControlId list, int item);
 
-    // The control of a key, as the class its kind is built as (main_window.cpp).
+    // The control of a key, as the class its kind is built as.
     template <auto Key>
-    auto* Control() const;
-    QWidget* ControlWidget(TControlKey key) const { return controls_[key.index()]; }
+    auto* Control() const {
+        return controls_.Control<Key>();
+    }
+    QWidget* ControlWidget(TControlKey key) const { return controls_.Widget(key); }
 
-    // Every control of the layout table, by the index of its key.
-    std::array<QWidget*, kControlCount> controls_{};
+    // Every control of the layout table, by its key.
+    TFormControls controls_;
 
     TImageList imageListBrick_;
     TImageList imageListWall_;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -18,6 +19,7 @@ namespace brickcalc {
 namespace {
 
 constexpr int kPictureSide = 114;
+constexpr int kBlendBand = kPictureSide / 2 + 1;
 
 // The drawings of a picture list, named as in the form's tables.
 QStringList PictureNames(std::span<const std::string_view> files) {
@@ -103,8 +105,15 @@ void TImageList::Draw(int index, QLabel* box) const {
     QImage canvas(kPictureSide, kPictureSide, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     {
+        // In bands of fewer than 96 rows: Qt blends a taller image on worker
+        // threads, which it starts for the purpose the first time, and the
+        // threads cost the start-up more than blending the picture here.
+        // Each pixel is blended on its own, so the bands change nothing.
         QPainter painter(&canvas);
-        painter.drawImage(0, 0, art);
+        for (int top = 0; top < art.height(); top += kBlendBand) {
+            painter.drawImage(QPoint(0, top), art,
+                              QRect(0, top, art.width(), std::min(kBlendBand, art.height() - top)));
+        }
     }
     box->setPixmap(QPixmap::fromImage(canvas));
 }
@@ -126,7 +135,12 @@ TImageList LoadWallPictures() {
 }
 
 QIcon ApplicationIcon() {
-    return QIcon(QStringLiteral(":/art/brickcalc.png"));
+    // From the pixmap rather than the file name: a file name makes Qt look
+    // through its icon-engine plugins for one that takes the suffix, which
+    // every start would pay for a PNG that Qt reads itself anyway.
+    QIcon icon;
+    icon.addPixmap(QPixmap(QStringLiteral(":/art/brickcalc.png")));
+    return icon;
 }
 
 }  // namespace brickcalc

@@ -111,13 +111,16 @@ namespace {
 // windows (StructureNotify on each frame it reparents a window into) and,
 // when one is moved, or a window is reparented, tells the window where its
 // client area now lies on the root window, unless the toolkit knows it
-// already (a manager that keeps to the ICCCM has told it).
+// already. A manager that keeps to the ICCCM tells the window itself, with
+// the client's place on the root window; once one is seen to do so the
+// tracker stands aside for good, so that two voices never tell the toolkit
+// of one move.
 class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
   public:
     explicit TFramedPlaceTracker(xcb_connection_t* connection) : connection_(connection) {}
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        if (eventType != "xcb_generic_event_t") {
+        if (managerTells_ || eventType != "xcb_generic_event_t") {
             return false;
         }
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -131,11 +134,14 @@ class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
                 break;
             }
             case XCB_CONFIGURE_NOTIFY: {
-                // Only the server's own report of a frame's move: a synthetic
-                // one is a manager's (or ours) about a client.
                 const auto* configure =
                     reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-                if ((event->response_type & 0x80) == 0 && Ours(configure->window) == nullptr) {
+                if ((event->response_type & 0x80) != 0) {
+                    if (configure->pad0 != kOwnMark && Ours(configure->window) != nullptr) {
+                        managerTells_ = ReportsRootPlace(*configure);
+                    }
+                } else if (Ours(configure->window) == nullptr) {
+                    // The server's own report of a frame's move.
                     for (QWindow* window : QGuiApplication::topLevelWindows()) {
                         if (window->handle() != nullptr &&
                             ParentOf(Id(window)) == configure->window) {
@@ -152,6 +158,12 @@ class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
     }
 
   private:
+    // Set in the otherwise unused byte of the tracker's own synthetic events,
+    // which come back to it among the manager's; the server keeps it as sent.
+    static constexpr uint8_t kOwnMark = 0xb5;
+    // A window being resized without pause is told again at its next move.
+    static constexpr int kMaxTells = 4;
+
     // Only windows that have their X window already: asking any other for
     // its id would make one.
     static xcb_window_t Id(QWindow* window) { return static_cast<xcb_window_t>(window->winId()); }
@@ -187,37 +199,88 @@ class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
         xcb_change_window_attributes(connection_, frame, XCB_CW_EVENT_MASK, &mask);
     }
 
+    // The client's place on the root window and its size, as the server has
+    // them now; false when the window is gone.
+    bool ServerGeometry(xcb_window_t id, QPoint* onRoot, QPoint* inParent, QSize* size) const {
+        const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection_, id);
+        const xcb_translate_coordinates_cookie_t atCookie =
+            xcb_translate_coordinates(connection_, id, Root(), 0, 0);
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection_, geometryCookie, nullptr);
+        xcb_translate_coordinates_reply_t* at =
+            xcb_translate_coordinates_reply(connection_, atCookie, nullptr);
+        const bool known = geometry != nullptr && at != nullptr;
+        if (known) {
+            *onRoot = QPoint(at->dst_x, at->dst_y);
+            *inParent = QPoint(geometry->x, geometry->y);
+            *size = QSize(geometry->width, geometry->height);
+        }
+        free(geometry);
+        free(at);
+        return known;
+    }
+
+    // Whether a manager's synthetic event gives the client's place on the
+    // root window, as the ICCCM asks. Weston's manager, for one, sends such
+    // events with the client's place inside its frame; while the frame
+    // stands at the root's corner the two agree and the event proves nothing.
+    bool ReportsRootPlace(const xcb_configure_notify_event_t& configure) const {
+        QPoint onRoot;
+        QPoint inParent;
+        QSize size;
+        if (!ServerGeometry(configure.window, &onRoot, &inParent, &size)) {
+            return false;
+        }
+        const QPoint told(configure.x, configure.y);
+        return told == onRoot && told != inParent;
+    }
+
     // Where the window's client area is on the root window, sent to it as
     // the ICCCM's synthetic ConfigureNotify when the toolkit believes it is
-    // elsewhere. The size sent is the one the toolkit has: only the place
-    // is news, and a resize still on its way must not be undone.
+    // elsewhere. The toolkit takes the event's size as well, so it is the
+    // server's own, never the one the toolkit believes: a program slow to
+    // answer has resizes queued that an older size arriving after them would
+    // undo. A resize may still come between the server's answer and the
+    // event; the size is asked again once the event is on its way, and a
+    // changed one is sent after it. (A server grab would close that gap at
+    // once, but Weston's manager answers X requests synchronously inside the
+    // compositor, which stalls the whole desktop while the grab is held.)
     void Tell(QWindow* window) {
         const xcb_window_t id = Id(window);
-        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, id, Root(), 0, 0), nullptr);
-        if (at == nullptr) {
+        QPoint onRoot;
+        QPoint inParent;
+        QSize size;
+        const qreal ratio = window->devicePixelRatio();
+        if (!ServerGeometry(id, &onRoot, &inParent, &size) ||
+            window->geometry().topLeft() * ratio == onRoot) {
             return;
         }
-        const qreal ratio = window->devicePixelRatio();
-        const QRect believed(window->geometry().topLeft() * ratio,
-                             window->geometry().size() * ratio);
-        if (believed.topLeft() != QPoint(at->dst_x, at->dst_y)) {
-            xcb_configure_notify_event_t notify{};
-            notify.response_type = XCB_CONFIGURE_NOTIFY;
-            notify.event = id;
-            notify.window = id;
-            notify.above_sibling = XCB_WINDOW_NONE;
-            notify.x = at->dst_x;
-            notify.y = at->dst_y;
-            notify.width = static_cast<uint16_t>(believed.width());
-            notify.height = static_cast<uint16_t>(believed.height());
-            notify.border_width = 0;
-            notify.override_redirect = 0;
-            xcb_send_event(connection_, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-                           reinterpret_cast<const char*>(&notify));
-            xcb_flush(connection_);
+        for (int sent = 0; sent < kMaxTells; ++sent) {
+            Send(id, onRoot, size);
+            QSize now;
+            if (!ServerGeometry(id, &onRoot, &inParent, &now) || now == size) {
+                break;
+            }
+            size = now;
         }
-        free(at);
+    }
+
+    void Send(xcb_window_t id, QPoint onRoot, QSize size) {
+        xcb_configure_notify_event_t notify{};
+        notify.response_type = XCB_CONFIGURE_NOTIFY;
+        notify.pad0 = kOwnMark;
+        notify.event = id;
+        notify.window = id;
+        notify.above_sibling = XCB_WINDOW_NONE;
+        notify.x = static_cast<int16_t>(onRoot.x());
+        notify.y = static_cast<int16_t>(onRoot.y());
+        notify.width = static_cast<uint16_t>(size.width());
+        notify.height = static_cast<uint16_t>(size.height());
+        notify.border_width = 0;
+        notify.override_redirect = 0;
+        xcb_send_event(connection_, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&notify));
+        xcb_flush(connection_);
     }
 
     xcb_window_t Root() const {
@@ -226,6 +289,7 @@ class TFramedPlaceTracker final : public QAbstractNativeEventFilter {
     }
 
     xcb_connection_t* connection_;
+    bool managerTells_ = false;
 };
 
 }  // namespace

@@ -20,8 +20,9 @@
 // `TrackFramedPlaces` the toolkit would go on taking the client's corner for
 // the frame's and open lists and hints a title bar too high, and, after a
 // move, where the window used to be. The tracker watches each frame itself,
-// asks the X server where the client really is and tells the toolkit as a
-// manager would, with the same synthetic event.
+// asks the X server where the client really is and how large, and tells the
+// toolkit as a manager would, with the same synthetic event; it stands aside
+// once the manager is seen to tell the window itself.
 #pragma once
 
 #include <QAbstractNativeEventFilter>

@@ -26,7 +26,7 @@
 #include "ui/version_text.h"
 
 using namespace brickcalc;
-using namespace brickcalc::testing;
+using namespace brickcalc::test;
 
 namespace {
 
@@ -447,8 +447,16 @@ void TestAccessibility::reportIsNoticed() {
     TWindowFixture f;
     auto* pane = f.get<QTextEdit>("RichEdit");
     QCOMPARE(Iface(pane)->text(QAccessible::Name), QStringLiteral("Результат расчета"));
+    // Made for assistive technology only, and as well for one that comes
+    // after the window: here a screen reader starts once the window is up.
+    QVERIFY(pane->findChildren<QWidget*>(QStringLiteral("ReportNotice")).isEmpty());
+    QAccessible::setActive(true);
     const QList<QWidget*> notices = pane->findChildren<QWidget*>(QStringLiteral("ReportNotice"));
     QCOMPARE(notices.size(), 1);
+    // A reader that stops and starts again finds the same one notice.
+    QAccessible::setActive(false);
+    QAccessible::setActive(true);
+    QCOMPARE(pane->findChildren<QWidget*>(QStringLiteral("ReportNotice")).size(), 1);
     QWidget* notice = notices.first();
     QAccessibleInterface* iface = Iface(notice);
     QCOMPARE(iface->role(), QAccessible::Notification);

@@ -3,7 +3,8 @@
 # version record's) for another processor with Debian's cross compiler, runs
 # the suites under qemu-user, and compares the report tool's output for every
 # control set of control_sets.txt with that of this machine's own build, byte
-# for byte: standard output, standard error and exit status.
+# for byte: standard output, standard error and exit status
+# (compare_reports.sh).
 #
 #   run_cross.sh SOURCE_DIR WORK_DIR TRIPLE HOST_REPORT_TOOL
 #
@@ -120,51 +121,5 @@ ctest --test-dir "$BUILD" --output-on-failure --timeout 300 -LE "fuzz|soft_exten
 # The report tool here and there.
 QEMU=$(sed -n 's/^BRICKCALC_CROSS_QEMU_PROGRAM:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
 LD_PREFIX=$(sed -n 's/^BRICKCALC_CROSS_LD_PREFIX:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
-TOOL=$BUILD/tools/brickcalc-report
-OUT=$WORK/reports
-rm -rf "$OUT"
-mkdir -p "$OUT/host" "$OUT/$ARCH"
-export LC_ALL=C.UTF-8 LANG=C.UTF-8
-status=0
-count=0
-TAB=$(printf '\t')
-while IFS= read -r line; do
-    case "$line" in
-        '' | '#'*) continue ;;
-    esac
-    name=${line%%"$TAB"*}
-    args=""
-    [ "$name" = "$line" ] || args=${line#*"$TAB"}
-    # The fields after the name are the arguments, one per tab.
-    set -f
-    old_ifs=$IFS
-    IFS=$TAB
-    # shellcheck disable=SC2086
-    set -- $args
-    IFS=$old_ifs
-    set +f
-    rc=0
-    "$HOST_TOOL" "$@" </dev/null >"$OUT/host/$name.out" 2>"$OUT/host/$name.err" || rc=$?
-    echo "$rc" >"$OUT/host/$name.status"
-    # A set that the tool here cannot run proves nothing by agreeing.
-    if [ "$rc" -gt 2 ] || { [ ! -s "$OUT/host/$name.out" ] && [ ! -s "$OUT/host/$name.err" ]; }; then
-        echo "report tool, $name: no report here (status $rc)"
-        status=1
-    fi
-    rc=0
-    "$QEMU" -L "$LD_PREFIX" "$TOOL" "$@" </dev/null >"$OUT/$ARCH/$name.out" 2>"$OUT/$ARCH/$name.err" || rc=$?
-    echo "$rc" >"$OUT/$ARCH/$name.status"
-    for part in out err status; do
-        if ! cmp -s "$OUT/host/$name.$part" "$OUT/$ARCH/$name.$part"; then
-            echo "report tool, $name: $ARCH differs from this machine ($part):"
-            diff -u "$OUT/host/$name.$part" "$OUT/$ARCH/$name.$part" || true
-            status=1
-        fi
-    done
-    count=$((count + 1))
-done <"$SRC/tests/cross/control_sets.txt"
-
-if [ "$status" -eq 0 ]; then
-    echo "report tool: $count control sets, $ARCH output identical to this machine's"
-fi
-exit "$status"
+exec sh "$SRC/tests/cross/compare_reports.sh" "$WORK/reports" "$ARCH" "$HOST_TOOL" \
+    "$BUILD/tools/brickcalc-report" "$QEMU" -L "$LD_PREFIX"

@@ -4,6 +4,8 @@
 // frame, which the offscreen platform does not have.
 #include <QTest>
 
+#include <signal.h>
+
 #include "engine/form_data.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/form_driver.h"
@@ -29,6 +31,7 @@ class TestE2eDesktop : public QObject {
 
     void clickUnderTheListsHintTypesIntoTheEdit();
     void clickUnderAHintAfterTheErrorBoxReachesThePane();
+    void moveAndResizeWhileBusyLaysOutTheNewSize();
     void opensWithItsWholeFrameOnTheScreen_data();
     void opensWithItsWholeFrameOnTheScreen();
 
@@ -118,6 +121,52 @@ void TestE2eDesktop::clickUnderAHintAfterTheErrorBoxReachesThePane() {
     E2E_DO(form.copyFocused(&copied, E2E_ERR));
     QCOMPARE(PaneLines(copied), partial.lines);
     E2E_DO(form.waitForNoPopup(E2E_ERR));
+
+    E2E_DO(CloseAndExpectZero(x_, program, id, E2E_ERR));
+}
+
+// A window moved and at once resized while the program cannot answer (held
+// still here, as a slow or emulated machine leaves it): once it runs again,
+// the form is laid out for the new size, the pane reaching down to the new
+// bottom and taking clicks there.
+void TestE2eDesktop::moveAndResizeWhileBusyLaysOutTheNewSize() {
+    TProgram program(x_);
+    QString id;
+    E2E_DO(LaunchBrickcalc(x_, program, ProgramEnvironment(x_), &id, E2E_ERR));
+    TFormDriver form(x_, id);
+    E2E_DO(form.locate(E2E_ERR));
+    E2E_DO(form.click(QStringLiteral("ButtonCalc"), E2E_ERR));
+    const TExpectedReport report = ExpectedReport(FirstDisplayValues());
+    QString copied;
+    E2E_DO(form.copyPane(&copied, E2E_ERR));
+    QCOMPARE(PaneLines(copied), report.lines);
+    E2E_DO(form.click(QStringLiteral("Edit_a"), E2E_ERR));
+
+    const int tall = kFormClientSize.height() + 300;
+    QVERIFY(::kill(static_cast<pid_t>(program.pid()), SIGSTOP) == 0);
+    const bool resized =
+        x_.tool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowmove"), id, QStringLiteral("0"), QStringLiteral("0")}) &&
+        x_.tool(QStringLiteral("xdotool"),
+                {QStringLiteral("windowsize"), id, QString::number(kFormClientSize.width()),
+                 QString::number(tall)}) &&
+        WaitUntil([&] {
+            TWindowInfo info;
+            return x_.windowInfo(id, &info) && info.client.height() == tall &&
+                   info.client.top() < kFormPosition.y();
+        });
+    QVERIFY(::kill(static_cast<pid_t>(program.pid()), SIGCONT) == 0);
+    QVERIFY2(resized, "the window manager does not move and resize the window");
+
+    E2E_DO(form.locate(E2E_ERR));
+    QCOMPARE(form.client().height(), tall);
+    // Below where the pane ended before: a form left at the old size takes
+    // no click there and the focus stays in the field.
+    const QPoint low = form.screenPoint(QStringLiteral("RichEdit"), QPoint(40, 0)) +
+                       QPoint(0, tall - 20 - form.controlRect(QStringLiteral("RichEdit")).top());
+    E2E_DO(x_.click(low, E2E_ERR));
+    E2E_DO(form.copyFocused(&copied, E2E_ERR));
+    QCOMPARE(PaneLines(copied), report.lines);
 
     E2E_DO(CloseAndExpectZero(x_, program, id, E2E_ERR));
 }

@@ -5,6 +5,7 @@
 // report, and the window opens on Xvfb with its version in the caption,
 // read from the version record that survived stripping.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -77,6 +78,7 @@ class TestE2ePackage : public QObject {
     void controlFieldsAndDependencies();
     void holdsExactlyItsFiles();
     void desktopEntryMetainfoIconAndDocuments();
+    void desktopsReadEveryIcon();
     void binariesStrippedReportToolWorks();
     void unpackedProgramShowsItsVersion();
 
@@ -146,11 +148,11 @@ void TestE2ePackage::controlFieldsAndDependencies() {
             return d == package || d.startsWith(package + QStringLiteral(" ("));
         });
     };
-    for (const QString& package : {QStringLiteral("fonts-wine"), QStringLiteral("libc6"),
-                                   QStringLiteral("libstdc++6"), QStringLiteral("libqt6core6"),
-                                   QStringLiteral("libqt6gui6"), QStringLiteral("libqt6widgets6"),
-                                   QStringLiteral("libcups2"), QStringLiteral("libxcb1"),
-                                   QStringLiteral("libelf1")}) {
+    for (const QString& package :
+         {QStringLiteral("fonts-wine"), QStringLiteral("libc6"), QStringLiteral("libstdc++6"),
+          QStringLiteral("libqt6core6"), QStringLiteral("libqt6gui6"),
+          QStringLiteral("libqt6widgets6"), QStringLiteral("libcups2"), QStringLiteral("libxcb1"),
+          QStringLiteral("libelf1")}) {
         QVERIFY2(depends_on(package), qPrintable(package + QStringLiteral(" not in ") +
                                                  depends.join(QStringLiteral(", "))));
     }
@@ -230,6 +232,30 @@ void TestE2ePackage::desktopEntryMetainfoIconAndDocuments() {
         Plain(), &changelog, E2E_ERR));
     QVERIFY2(changelog.startsWith(QStringLiteral("brickcalc (%1) ").arg(kVersion)),
              qPrintable(changelog));
+}
+
+// GNOME's shell, its dash and file managers read icons through gdk-pixbuf,
+// which tells an SVG from other XML by its first bytes only: a drawing whose
+// <svg element opens late is refused and the program shows an empty tile.
+// Every installed icon must load; so must every drawing of the tree, which
+// any of them may become.
+void TestE2ePackage::desktopsReadEveryIcon() {
+    QStringList icons;
+    for (QDirIterator it(root_ + QStringLiteral("/usr/share/icons"), QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        icons << it.next();
+    }
+    QVERIFY(!icons.isEmpty());
+    for (const QFileInfo& drawing :
+         QDir(kSourceDir + QStringLiteral("/assets")).entryInfoList({QStringLiteral("*.svg")})) {
+        icons << drawing.filePath();
+    }
+    for (const QString& icon : icons) {
+        QString error;
+        QVERIFY2(RunTool(QStringLiteral("gdk-pixbuf-csource"), {icon}, Plain(), nullptr, &error),
+                 qPrintable(QStringLiteral("gdk-pixbuf cannot read %1: %2").arg(icon, error)));
+    }
 }
 
 void TestE2ePackage::binariesStrippedReportToolWorks() {

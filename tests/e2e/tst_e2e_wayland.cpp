@@ -22,6 +22,8 @@
 
 #include <optional>
 
+#include <signal.h>
+
 #include "engine/form_data.h"
 #include "tests/a11y/expected.h"
 #include "tests/e2e/atspi_bus.h"
@@ -107,13 +109,14 @@ class TProtocolLog {
     };
     QList<TPress> presses;
 
-    const TPopup* hint() const { return last(false); }
-    const TPopup* list() const { return last(true); }
+    const TPopup* hint() const { return last(false, true); }
+    const TPopup* list() const { return last(true, true); }
 
   private:
-    const TPopup* last(bool grab) const {
+    const TPopup* last(bool grab, bool configured) const {
         for (qsizetype i = popups.size() - 1; i >= 0; --i) {
-            if (popups[i].grab == grab && popups[i].alive && popups[i].configured) {
+            if (popups[i].grab == grab && popups[i].alive &&
+                (popups[i].configured || !configured)) {
                 return &popups[i];
             }
         }
@@ -236,7 +239,9 @@ class TProtocolLog {
             pointerSurface = 0;
             moveBegun = moveBegun || moveAsked_;
         } else if (button.match(l).hasMatch()) {
-            const TPopup* shown = hint();
+            // A hint that moves to the next control is made anew; one asked
+            // for and not yet placed is the same hint, still on the screen.
+            const TPopup* shown = last(false, false);
             presses.append({pointerSurface, shown != nullptr, shown ? shown->surface : 0});
         } else if ((m = keyboardEnter.match(l)).hasMatch()) {
             keyboardSurface = id(1);
@@ -276,15 +281,22 @@ class TestE2eWayland : public QObject {
     void initTestCase();
     void useTheWindow_data();
     void useTheWindow();
+    void moveAndResizeWhileBusyOnXWayland();
 
   private:
     // What the probe reads over AT-SPI: waits until `control` (an accessible
     // name, or "pane") holds `expected`; false with what it held.
     bool expectText(const QString& control, const QString& expected, QString* error);
+    // Starts the check's Xvfb and Weston nested in it with one output of
+    // `output`, after what an earlier one left running (a failed row);
+    // empty, or what to skip with when either cannot start.
+    QString startDesktop(QSize output);
     // The program's protocol log up to now (native Wayland).
     void readLog();
     // The main window's client area on the screen.
     bool locateClient(QRect* client, QString* error);
+    // The hint on the screen now, if one is.
+    bool shownHint(QRect* hint);
     bool waitForHint(QRect* hint, QString* error);
     bool waitForList(QRect* list, QString* error);
     bool waitForNoList(QString* error);
@@ -322,6 +334,23 @@ void TestE2eWayland::useTheWindow_data() {
     QTest::addColumn<bool>("native");
     QTest::newRow("native Wayland") << true;
     QTest::newRow("XWayland") << false;
+}
+
+QString TestE2eWayland::startDesktop(QSize output) {
+    program_.reset();
+    output_.reset();
+    bus_.reset();
+    weston_.reset();
+    x_ = std::make_unique<TXSession>();
+    QString why;
+    if (!x_->start(&why, output)) {
+        return NoXServer(why);
+    }
+    weston_ = std::make_unique<TWestonSession>();
+    if (!weston_->start(*x_, output, &why)) {
+        return NoWayland(why);
+    }
+    return {};
 }
 
 bool TestE2eWayland::xTool(const QStringList& args, QString* output, QString* error) const {
@@ -419,25 +448,27 @@ QList<QRect> XPopups(const QProcessEnvironment& env) {
 }
 }  // namespace
 
-bool TestE2eWayland::waitForHint(QRect* hint, QString* error) {
-    const bool shown = WaitUntil([&] {
-        if (native_) {
-            readLog();
-            if (const TProtocolLog::TPopup* p = log_.hint()) {
-                *hint = p->placed.translated(windowAt_);
-                return true;
-            }
-            return false;
-        }
-        const QList<QRect> popups =
-            XPopups(weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()));
-        if (popups.size() == 1) {
-            *hint = popups.first();
+bool TestE2eWayland::shownHint(QRect* hint) {
+    if (native_) {
+        readLog();
+        if (const TProtocolLog::TPopup* p = log_.hint()) {
+            *hint = p->placed.translated(windowAt_);
             return true;
         }
         return false;
-    });
-    if (!shown) {
+    }
+    const QList<QRect> popups =
+        XPopups(weston_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()));
+    if (popups.size() == 1) {
+        *hint = popups.first();
+        return true;
+    }
+    return false;
+}
+
+bool TestE2eWayland::waitForHint(QRect* hint, QString* error) {
+    const bool shown = WaitUntil([&] { return shownHint(hint); });
+    if (!shown && error != nullptr) {
         *error = QStringLiteral("no hint shows");
     }
     return shown;
@@ -605,21 +636,10 @@ void TestE2eWayland::useTheWindow() {
     log_ = TProtocolLog();
     rawLog_.clear();
     windowAt_ = QPoint(0, 0);
-    // What a failed row left running goes first.
-    program_.reset();
-    output_.reset();
-    bus_.reset();
-    weston_.reset();
-
-    x_ = std::make_unique<TXSession>();
+    if (const QString skip = startDesktop(kOutput); !skip.isEmpty()) {
+        QSKIP(qPrintable(skip));
+    }
     QString why;
-    if (!x_->start(&why, kOutput)) {
-        QSKIP(qPrintable(NoXServer(why)));
-    }
-    weston_ = std::make_unique<TWestonSession>();
-    if (!weston_->start(*x_, kOutput, &why)) {
-        QSKIP(qPrintable(NoWayland(why)));
-    }
     // The bus keeps its sockets beside Weston's, where the program looks.
     bus_ = std::make_unique<TAtspiBus>();
     if (!bus_->start(x_->environment(), &why, weston_->runtimeDir())) {
@@ -672,6 +692,17 @@ void TestE2eWayland::useTheWindow() {
     }
     QRect client;
     E2E_DO(locateClient(&client, E2E_ERR));
+    if (!native) {
+        // The program may move its window once after it first shows: the
+        // place counts once it stands still.
+        QVERIFY2(WaitUntil(
+                     [&] {
+                         const QRect before = client;
+                         return locateClient(&client, nullptr) && client == before;
+                     },
+                     10000, 300),
+                 "the window does not stand still");
+    }
     // Only the layout table's places are asked of the driver: no X window.
     TFormDriver form(*x_, QString());
     auto at = [&](const char* name, QPoint offset = {}) {
@@ -719,6 +750,33 @@ void TestE2eWayland::useTheWindow() {
                      "the hint's input region covers part of it");
         }
     }
+
+    // The pointer goes from one field to another while the first one's hint
+    // shows: the next hint stands below the pointer at the second field, on
+    // Wayland as a new popup, since a mapped one is not moved there.
+    E2E_DO(x_->movePointer(at("Edit_b"), E2E_ERR));
+    QRect first;
+    E2E_DO(waitForHint(&first, E2E_ERR));
+    const QPoint second = at("Edit_h");
+    QVERIFY(first.top() < second.y());
+    const qsizetype popupsBefore = log_.popups.size();
+    E2E_DO(x_->movePointer(second, E2E_ERR));
+    QRect next;
+    QVERIFY2(WaitUntil([&] {
+                 return shownHint(&next) && next.top() > second.y() && next.top() < second.y() + 40;
+             }),
+             qPrintable(QStringLiteral("the hint stays at %1,%2 %3x%4, the pointer at %5,%6")
+                            .arg(next.x())
+                            .arg(next.y())
+                            .arg(next.width())
+                            .arg(next.height())
+                            .arg(second.x())
+                            .arg(second.y())));
+    if (native) {
+        QVERIFY(log_.popups.size() > popupsBefore);
+        QCOMPARE(log_.hint(), &log_.popups.last());
+    }
+    E2E_DO(x_->click(at("Edit_h"), E2E_ERR));
 
     // The list of "Кладочная сетка" with the window dragged down: all its items show.
     E2E_DO(dragDown(client, kDrag, E2E_ERR));
@@ -837,6 +895,120 @@ void TestE2eWayland::useTheWindow() {
     program_.reset();
     output_.reset();
     bus_.reset();
+    weston_.reset();
+    x_.reset();
+}
+
+// Weston's X window manager tells a window nothing of its frame's moves, so
+// the program's own watch on the frame tells the toolkit. A window dragged
+// and at once resized while the program cannot answer (held still here, as
+// a slow or emulated machine leaves it) is laid out for its new size once it
+// runs again: the pane reaches down to the new bottom and takes a click
+// there, and its text is copied from XWayland's clipboard.
+void TestE2eWayland::moveAndResizeWhileBusyOnXWayland() {
+    const QSize output(900, 1000);
+    const int tall = kFormClientSize.height() + 250;
+    native_ = false;
+    if (const QString skip = startDesktop(output); !skip.isEmpty()) {
+        QSKIP(qPrintable(skip));
+    }
+    program_ = std::make_unique<QProcess>();
+    program_->setProcessEnvironment(weston_->bothEnvironment(ProgramEnvironment(*x_)));
+    program_->setProcessChannelMode(QProcess::ForwardedChannels);
+    program_->setChildProcessModifier(test::EndWithParent);
+    program_->start(QStringLiteral(BRICKCALC_E2E_PROGRAM), {});
+    QVERIFY2(program_->waitForStarted(30000), qPrintable(program_->errorString()));
+    QVERIFY2(WaitUntil([&] { return !xMainWindow().isEmpty(); }),
+             "the window did not go to XWayland");
+
+    QRect client;
+    E2E_DO(locateClient(&client, E2E_ERR));
+    TFormDriver form(*x_, QString());
+    const auto at = [&](const char* name) {
+        return client.topLeft() + form.controlRect(QString::fromLatin1(name)).center();
+    };
+    // Whether a click at `point` focuses a control whose whole text, copied,
+    // comes to XWayland's clipboard as `expected`; `copied` is what came.
+    const QString report = ExpectedReport(FirstDisplayValues()).lines.join(QLatin1Char('\n'));
+    QString copied;
+    const auto copiesAt = [&](QPoint point) {
+        return x_->click(point) && x_->key({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}) &&
+               WaitUntil(
+                   [&] {
+                       return test::RunTool(QStringLiteral("xclip"),
+                                            {QStringLiteral("-selection"),
+                                             QStringLiteral("clipboard"), QStringLiteral("-o")},
+                                            weston_->xwaylandToolEnvironment(
+                                                QProcessEnvironment::systemEnvironment()),
+                                            &copied) &&
+                              copied == report;
+                   },
+                   2000);
+    };
+    // Clicks and keys are tried again until they land: nothing on the screen
+    // tells when the program has caught up with what came before.
+    // The window may still be moved once after it first shows.
+    WaitUntil(
+        [&] {
+            return locateClient(&client, nullptr) && x_->click(at("ButtonCalc")) &&
+                   copiesAt(at("RichEdit"));
+        },
+        20000, 200);
+    QCOMPARE(copied, report);
+    E2E_DO(x_->click(at("Edit_a"), E2E_ERR));
+
+    // The drag begins while the program runs (the manager takes the press
+    // on its frame only from a window that answers); the rest of the way, up
+    // to near the screen's top wherever the compositor put the window, and
+    // the resize come while it is held.
+    const QPoint title(client.center().x(), client.top() - 12);
+    const auto pointerTo = [&](QPoint p, QStringList more = {}) {
+        return pointerTool(QStringList{QStringLiteral("mousemove"), QString::number(p.x()),
+                                       QString::number(p.y())} +
+                               more,
+                           nullptr);
+    };
+    QVERIFY(pointerTo(title, {QStringLiteral("mousedown"), QStringLiteral("1")}));
+    QRect now;
+    QVERIFY2(WaitUntil(
+                 [&] {
+                     if (pointerTo(title + QPoint(0, 1)) && locateClient(&now, nullptr) &&
+                         now.top() == client.top() + 1) {
+                         return true;
+                     }
+                     pointerTo(title);
+                     return false;
+                 },
+                 30000, 100),
+             "the title bar does not move the window");
+    const int by = 60 - client.top();
+    const auto pid = static_cast<pid_t>(program_->processId());
+    QVERIFY(::kill(pid, SIGSTOP) == 0);
+    QString error;
+    const QRect before = client;
+    const bool resized =
+        pointerTo(title + QPoint(0, by), {QStringLiteral("mouseup"), QStringLiteral("1")}) &&
+        WaitUntil([&] { return locateClient(&now, &error) && now.top() == client.top() + by; }) &&
+        xTool({QStringLiteral("windowsize"), xMainWindow(),
+               QString::number(kFormClientSize.width()), QString::number(tall)},
+              nullptr, &error) &&
+        WaitUntil([&] { return locateClient(&client, &error) && client.height() == tall; });
+    QVERIFY(::kill(pid, SIGCONT) == 0);
+    QVERIFY2(resized, qPrintable(QStringLiteral("the window is not moved and resized: ") + error));
+    QCOMPARE(client.topLeft(), before.topLeft() + QPoint(0, by));
+
+    // Below where the pane ended before: a form left at the old size takes
+    // no click there and the focus stays in the field.
+    // Below where the pane ended before: a form left at the old size takes
+    // no click there and the focus stays in the field.
+    const QRect pane = form.controlRect(QStringLiteral("RichEdit"));
+    const QPoint low = client.topLeft() + QPoint(pane.left() + 40, tall - 20);
+    WaitUntil([&] { return copiesAt(low); }, 10000, 200);
+    QCOMPARE(copied, report);
+
+    program_->terminate();
+    QVERIFY(program_->waitForFinished(30000));
+    program_.reset();
     weston_.reset();
     x_.reset();
 }

@@ -14,7 +14,7 @@
 namespace brickcalc {
 namespace {
 
-using testing::ErrorOf;
+using test::ErrorOf;
 using Kind = ArithmeticErrorKind;
 
 const Float80 kInf = Float80::Infinity();
@@ -142,7 +142,11 @@ TEST(ExtendedCompare, OrderedComparisonOfANaNIsInvalid) {
 TEST(NanCheckedExtended, ANaNOperandIsInvalid) {
     const std::pair<Float80, Float80> operands[] = {{kNaN, 1},  {1, kNaN}, {kNaN, kNaN},
                                                     {-kNaN, 0}, {0, kNaN}, {kInf, kNaN}};
-    for (const auto& [a, b] : operands) {
+    for (const auto& operand : operands) {
+        // Named references, not a structured binding: clang before 16 cannot
+        // capture a binding in a lambda (the WebAssembly build's is 14).
+        const Float80& a = operand.first;
+        const Float80& b = operand.second;
         using N = NanCheckedExtended;
         EXPECT_EQ(ErrorOf([&] { N(a) + b; }), Kind::InvalidOperation);
         EXPECT_EQ(ErrorOf([&] { N(a) - b; }), Kind::InvalidOperation);

@@ -22,7 +22,7 @@
 namespace brickcalc {
 namespace {
 
-using testing::ErrorOf;
+using test::ErrorOf;
 
 struct RoundCase {
     double x;
@@ -266,8 +266,8 @@ class CLocaleScope {
 // (the same exact rounding, from the same fields) where it does not.
 std::string ExactScientific17(Float80 x) {
     char buf[64];
-    if constexpr (testing::kLongDoubleHoldsFloat80) {
-        std::snprintf(buf, sizeof buf, "%.17Le", testing::ToLongDouble(x));
+    if constexpr (test::kLongDoubleHoldsFloat80) {
+        std::snprintf(buf, sizeof buf, "%.17Le", test::ToLongDouble(x));
     } else {
         mpfr_t m;
         mpfr_init2(m, 64);

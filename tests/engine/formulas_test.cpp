@@ -10,7 +10,7 @@
 namespace brickcalc {
 namespace {
 
-using testing::Controls;
+using test::Controls;
 
 TBrickEstimate Estimate(const TControlValues& c) {
     return ComputeEstimate(ReadBrickInput(c));
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GableCase{"minus2_total", "-2", "3", "2", true, "10", -6, 84, false, false}));
 
 TEST(Formulas, OpeningsAreRemovedFromTheWallArea) {
-    TControlValues c = Controls(testing::SetOpeningsExample);
+    TControlValues c = Controls(test::SetOpeningsExample);
     const TBrickEstimate e = Estimate(c);
     EXPECT_EQ(e.GableArea, 3);
     EXPECT_EQ(e.GablesTotal, 6);
@@ -167,7 +167,7 @@ TEST(Formulas, GableAreaIsStoredBelowTheHalf) {
 }
 
 TEST(Formulas, StagesInSequenceEqualTheWholeEstimate) {
-    const TBrickInput in = ReadBrickInput(Controls(testing::SetOpeningsExample));
+    const TBrickInput in = ReadBrickInput(Controls(test::SetOpeningsExample));
     TBrickEstimate staged = ComputeAreas(in);
     ComputeMasonry(in, staged);
     const TBrickEstimate whole = ComputeEstimate(in);

@@ -12,8 +12,8 @@
 namespace brickcalc {
 namespace {
 
-using testing::Controls;
-using testing::SameDouble;
+using test::Controls;
+using test::SameDouble;
 
 // One control set to a text, and the field it must feed.
 struct EditCase {

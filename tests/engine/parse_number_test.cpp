@@ -14,7 +14,7 @@
 namespace brickcalc {
 namespace {
 
-using testing::SameDouble;
+using test::SameDouble;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -33,7 +33,7 @@ class ParseNumberTable : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(ParseNumberTable, ReadsTheExpectedDouble) {
     const ParseCase& c = GetParam();
     double got = 0;
-    ASSERT_FALSE(testing::ErrorOf([&] { got = ParseNumber(c.text); }));
+    ASSERT_FALSE(test::ErrorOf([&] { got = ParseNumber(c.text); }));
     EXPECT_TRUE(SameDouble(got, c.expected))
         << "got " << got << (std::signbit(got) ? " (negative)" : "") << ", expected " << c.expected
         << (std::signbit(c.expected) ? " (negative)" : "");
@@ -151,8 +151,7 @@ TEST(ParseNumber, DigitsAfterTheNineteenthAreDroppedButKeepTheirPlace) {
 TEST(ParseNumber, ValueBeyondTheExtendedRangeIsAnOverflow) {
     for (const char* text : {"2e4932", "-2e4932", "1.2e4932", "10e4932", "+12e4931",
                              "123456789012345678901234e4920", "2,0e4932"}) {
-        EXPECT_EQ(testing::ErrorOf([&] { ParseNumber(text); }), ArithmeticErrorKind::Overflow)
-            << text;
+        EXPECT_EQ(test::ErrorOf([&] { ParseNumber(text); }), ArithmeticErrorKind::Overflow) << text;
     }
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace brickcalc::testing {
+namespace brickcalc::test {
 
 struct SeenQuantity {
     std::string key;
@@ -104,4 +104,4 @@ inline std::string QuantitiesMismatch(const std::vector<std::string>& lines,
     return {};
 }
 
-}  // namespace brickcalc::testing
+}  // namespace brickcalc::test

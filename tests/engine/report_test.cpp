@@ -14,13 +14,13 @@
 namespace brickcalc {
 namespace {
 
-using testing::Calculate;
-using testing::Controls;
-using testing::Lines;
+using test::Calculate;
+using test::Controls;
+using test::Lines;
 using Kind = ArithmeticErrorKind;
 
-std::vector<testing::SeenQuantity> Seen(const TReportRecord& record) {
-    std::vector<testing::SeenQuantity> seen;
+std::vector<test::SeenQuantity> Seen(const TReportRecord& record) {
+    std::vector<test::SeenQuantity> seen;
     for (const TReportValue& v : record.values) {
         seen.push_back({std::string(v.key), std::string(v.label), v.number, std::string(v.unit)});
     }
@@ -56,21 +56,21 @@ void ExpectValuesOnTheirLines(const TReportRecord& record) {
 TEST(Report, DefaultsGiveTheTwentySevenLines) {
     const auto out = Calculate(Controls());
     EXPECT_FALSE(out.error);
-    EXPECT_EQ(out.lines, testing::DefaultReport());
+    EXPECT_EQ(out.lines, test::DefaultReport());
 }
 
 TEST(Report, SecondCalculationReplacesTheFirst) {
-    const auto first = Calculate(Controls(testing::SetOpeningsExample));
+    const auto first = Calculate(Controls(test::SetOpeningsExample));
     const auto second = Calculate(Controls(), first.lines);
-    EXPECT_EQ(second.lines, testing::DefaultReport());
+    EXPECT_EQ(second.lines, test::DefaultReport());
     const auto again = Calculate(Controls(), second.lines);
-    EXPECT_EQ(again.lines, testing::DefaultReport());
+    EXPECT_EQ(again.lines, test::DefaultReport());
 }
 
 TEST(Report, GablesWindowsAndDoorsGiveTheThirtyNineLines) {
-    const auto out = Calculate(Controls(testing::SetOpeningsExample));
+    const auto out = Calculate(Controls(test::SetOpeningsExample));
     EXPECT_FALSE(out.error);
-    EXPECT_EQ(out.lines, testing::OpeningsExampleReport());
+    EXPECT_EQ(out.lines, test::OpeningsExampleReport());
 }
 
 TEST(Report, DecimalCommaInputsAreWrittenWithPoints) {
@@ -161,7 +161,7 @@ TEST(Report, EachSectionAddsFourLinesOrTwoWithATotalArea) {
                 const Section chosen[] = {g, w, d};
                 TControlValues c = Controls();
                 std::size_t expected = 27;
-                Lines areaBlock = {testing::DefaultReport()[0], testing::DefaultReport()[1], ""};
+                Lines areaBlock = {test::DefaultReport()[0], test::DefaultReport()[1], ""};
                 for (int k = 0; k < 3; ++k) {
                     const Section s = chosen[k];
                     c.*kinds[k].count = (s == Section::Pieces || s == Section::Total) ? "2" : "0";
@@ -189,7 +189,7 @@ TEST(Report, EachSectionAddsFourLinesOrTwoWithATotalArea) {
                 // The same lines with their quantities, every key where its line is.
                 const TReportRecord record = Record(c);
                 EXPECT_EQ(record.lines, out.lines);
-                EXPECT_EQ(testing::QuantitiesMismatch(record.lines, Seen(record)), "");
+                EXPECT_EQ(test::QuantitiesMismatch(record.lines, Seen(record)), "");
                 ExpectValuesOnTheirLines(record);
             }
         }
@@ -210,7 +210,7 @@ TEST(ReportQuantities, WorkedReportsShowTheirDigits) {
           {"brick_height", "0.065"},
           {"brick_mass", "16701.031"},
           {"foundation_load", "0.556"}}},
-        {Controls(testing::SetOpeningsExample),
+        {Controls(test::SetOpeningsExample),
          31,
          {{"gable_count", "2"},
           {"window_area", "2.18"},
@@ -229,7 +229,7 @@ TEST(ReportQuantities, WorkedReportsShowTheirDigits) {
     };
     for (const auto& c : cases) {
         const TReportRecord record = Record(c.controls);
-        EXPECT_EQ(testing::QuantitiesMismatch(record.lines, Seen(record)), "");
+        EXPECT_EQ(test::QuantitiesMismatch(record.lines, Seen(record)), "");
         EXPECT_EQ(record.values.size(), c.count);
         for (const auto& [key, number] : c.some) {
             bool found = false;
@@ -252,8 +252,8 @@ TEST(ReportTable, EveryLabelledRowHasKeysOfItsOwn) {
         for (std::size_t i = 0; i < row.count; ++i) {
             EXPECT_TRUE(keys.insert(row.numbers[i].key).second) << row.numbers[i].key;
             const std::string label(row.label.substr(0, row.label.size() - 2));
-            const auto known = testing::KeysByLabel().find(label);
-            ASSERT_NE(known, testing::KeysByLabel().end()) << label;
+            const auto known = test::KeysByLabel().find(label);
+            ASSERT_NE(known, test::KeysByLabel().end()) << label;
             ASSERT_EQ(known->second.keys.size(), row.count) << label;
             EXPECT_EQ(known->second.keys[i], row.numbers[i].key);
             EXPECT_EQ(" " + known->second.unit, row.unit);
@@ -288,7 +288,7 @@ Lines Take(const Lines& all, std::size_t n) {
 
 // Lines 1 to 3 of the defaults, then whatever follows.
 Lines Head(std::initializer_list<std::string> more) {
-    Lines l = Take(testing::DefaultReport(), 3);
+    Lines l = Take(test::DefaultReport(), 3);
     l.insert(l.end(), more);
     return l;
 }
@@ -405,7 +405,7 @@ const ErrorCase kErrorCases[] = {
      },
      Kind::InvalidOperation, [] { return Head({}); }},
     {"brick_length_zero", [](TControlValues& c) { c.Edit_BrickLong = "0"; }, Kind::DivisionByZero,
-     [] { return Take(testing::DefaultReport(), 5); }},
+     [] { return Take(test::DefaultReport(), 5); }},
     // A NaN in the first stage passes through sums and products and fails at
     // its first rounding ...
     {"nan_building_length", [](TControlValues& c) { c.Edit_b = "+NAN"; }, Kind::InvalidOperation,
@@ -415,9 +415,9 @@ const ErrorCase kErrorCases[] = {
     // ... but in the masonry stage the operation itself is invalid, so no NaN
     // reaches the line of brick sizes.
     {"nan_brick_length", [](TControlValues& c) { c.Edit_BrickLong = "+NAN"; },
-     Kind::InvalidOperation, [] { return Take(testing::DefaultReport(), 5); }},
+     Kind::InvalidOperation, [] { return Take(test::DefaultReport(), 5); }},
     {"nan_brick_weight_after_a_sound_count", [](TControlValues& c) { c.Edit_BrickWeight = "-NAN"; },
-     Kind::InvalidOperation, [] { return Take(testing::DefaultReport(), 5); }},
+     Kind::InvalidOperation, [] { return Take(test::DefaultReport(), 5); }},
     // The first error met still wins: the brick count's zero divisor comes
     // before the weight is used.
     {"zero_divisor_before_a_nan_operand",
@@ -426,7 +426,7 @@ const ErrorCase kErrorCases[] = {
          c.Edit_BrickHeight = "0";
          c.Edit_BrickWeight = "+NAN";
      },
-     Kind::DivisionByZero, [] { return Take(testing::DefaultReport(), 5); }},
+     Kind::DivisionByZero, [] { return Take(test::DefaultReport(), 5); }},
     {"own_sizes_left_at_zero",
      [](TControlValues& c) {
          c.ComboBox_Brick = 0;
@@ -434,7 +434,7 @@ const ErrorCase kErrorCases[] = {
          c.Edit_BrickWidth = "0";
          c.Edit_BrickHeight = "0";
      },
-     Kind::DivisionByZero, [] { return Take(testing::DefaultReport(), 5); }},
+     Kind::DivisionByZero, [] { return Take(test::DefaultReport(), 5); }},
     {"building_of_zero_size",
      [](TControlValues& c) {
          c.Edit_b = "0";
@@ -446,13 +446,13 @@ const ErrorCase kErrorCases[] = {
                       "Общая площадь стен: 0 м2", ""};
      }},
     {"mesh_without_item", [](TControlValues& c) { c.ComboBox_Masonrymesh = -1; },
-     Kind::DivisionByZero, [] { return Take(testing::DefaultReport(), 5); }},
+     Kind::DivisionByZero, [] { return Take(test::DefaultReport(), 5); }},
     {"masonry_overflow_keeps_the_whole_area_block",
      [](TControlValues& c) {
-         testing::SetOpeningsExample(c);
+         test::SetOpeningsExample(c);
          c.Edit_BrickPrice = "1e308";
      },
-     Kind::Overflow, [] { return Take(testing::OpeningsExampleReport(), 17); }},
+     Kind::Overflow, [] { return Take(test::OpeningsExampleReport(), 17); }},
     {"brick_count_line_rounding",
      [](TControlValues& c) {
          c.Edit_b = "4.5e14";
@@ -473,7 +473,7 @@ const ErrorCase kErrorCases[] = {
                       ""};
      }},
     {"brick_cost_line_rounding", [](TControlValues& c) { c.Edit_BrickPrice = "1e17"; },
-     Kind::InvalidOperation, [] { return Take(testing::DefaultReport(), 14); }},
+     Kind::InvalidOperation, [] { return Take(test::DefaultReport(), 14); }},
 };
 
 class ReportErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -485,7 +485,7 @@ TEST_P(ReportErrors, LeaveTheLinesBeforeTheError) {
     EXPECT_EQ(out.error, c.kind);
     EXPECT_EQ(out.lines, c.expected());
     // The next calculation with valid inputs fills the pane anew.
-    EXPECT_EQ(Calculate(Controls(), out.lines).lines, testing::DefaultReport());
+    EXPECT_EQ(Calculate(Controls(), out.lines).lines, test::DefaultReport());
 }
 
 // The quantities an error leaves are those of the lines it leaves.
@@ -494,7 +494,7 @@ TEST_P(ReportErrors, LeaveTheQuantitiesOfTheLinesBeforeTheError) {
     const TReportRecord record = Record(Controls(c.set), Previous());
     EXPECT_EQ(record.lines, c.expected());
     if (record.lines != Previous()) {
-        EXPECT_EQ(testing::QuantitiesMismatch(record.lines, Seen(record)), "");
+        EXPECT_EQ(test::QuantitiesMismatch(record.lines, Seen(record)), "");
     }
     ExpectValuesOnTheirLines(record);
 }

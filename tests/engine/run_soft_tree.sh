@@ -28,10 +28,12 @@ fi
 # shellcheck disable=SC2086
 cmake -S "$SRC" -B "$WORK/build" $GENERATOR $LAUNCHER $COMPILER_ARG \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKCALC_SOFT_EXTENDED=ON \
-    -DBRICKCALC_BUILD_UI=OFF -DBRICKCALC_BUILD_BENCH=OFF >"$WORK/configure.log" 2>&1 ||
+    -DBRICKCALC_BUILD_UI=OFF -DBRICKCALC_BUILD_BENCH=OFF -DBRICKCALC_WASM_TESTS=OFF \
+    >"$WORK/configure.log" 2>&1 ||
     { cat "$WORK/configure.log"; exit 1; }
 cmake --build "$WORK/build" --parallel 2
 cd "$WORK/build"
 # The fuzz targets have an entry of their own for this arithmetic; the other
-# processors' trees are the outer build's.
+# processors' trees and the WebAssembly one (left out above) are the outer
+# build's.
 exec ctest --output-on-failure --parallel 2 --label-exclude "fuzz|cross"

@@ -17,7 +17,7 @@ namespace {
 bool g_expectDecimalComma = false;
 }
 
-bool brickcalc::testing::ExpectDecimalComma() {
+bool brickcalc::test::ExpectDecimalComma() {
     return g_expectDecimalComma;
 }
 

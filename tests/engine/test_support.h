@@ -19,7 +19,7 @@
 #include "engine/estimate.h"
 #include "tests/support/form_values.h"
 
-namespace brickcalc::testing {
+namespace brickcalc::test {
 
 using Lines = std::vector<std::string>;
 
@@ -102,11 +102,11 @@ inline Lines OpeningsExampleReport() {
 // Whether the test run was asked to prove a decimal-comma C locale.
 bool ExpectDecimalComma();
 
-}  // namespace brickcalc::testing
+}  // namespace brickcalc::test
 
 namespace brickcalc {
 inline void PrintTo(ArithmeticErrorKind k, std::ostream* os) {
-    *os << testing::KindName(k);
+    *os << test::KindName(k);
 }
 
 // Extended values written as they read: 1e4000_x, 0x1p-60_x, each rounded

@@ -111,7 +111,7 @@ int TRng::below(int n) {
 
 // --- set-up -------------------------------------------------------------------
 
-TRandomUser::TRandomUser(testing::TWindowFixture& fixture, std::uint64_t seed,
+TRandomUser::TRandomUser(test::TWindowFixture& fixture, std::uint64_t seed,
                          test::TCupsFixture* cups)
     : f_(fixture), rng_(seed), cups_(cups) {
     printer_.scheduler = cups != nullptr;

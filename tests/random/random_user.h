@@ -83,7 +83,7 @@ struct TPrintModel {
 class TRandomUser {
   public:
     // `cups` may be null or not started: then every print meets no printer.
-    TRandomUser(testing::TWindowFixture& fixture, std::uint64_t seed, test::TCupsFixture* cups);
+    TRandomUser(test::TWindowFixture& fixture, std::uint64_t seed, test::TCupsFixture* cups);
     ~TRandomUser();
 
     // Runs one action and checks the window afterwards; false on the first
@@ -167,7 +167,7 @@ class TRandomUser {
     QString randomCountText(bool* paste);
     QString longText();
 
-    testing::TWindowFixture& f_;
+    test::TWindowFixture& f_;
     TRng rng_;
     test::TCupsFixture* cups_;
     TPrintModel printer_;

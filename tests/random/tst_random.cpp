@@ -214,7 +214,7 @@ void TestRandomUser::session() {
         std::signal(sig, OnSignal);
     }
 
-    testing::TWindowFixture fixture;
+    test::TWindowFixture fixture;
     TRandomUser user(fixture, gSeed, scheduler_ ? &cups_ : nullptr);
     user.setActionListener([&trace](const QString& what) {
         const int at = gAction.load();

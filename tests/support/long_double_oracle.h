@@ -14,7 +14,7 @@
 
 #include "engine/float80.h"
 
-namespace brickcalc::testing {
+namespace brickcalc::test {
 
 inline constexpr bool kLongDoubleHoldsFloat80 =
     std::numeric_limits<long double>::digits >= 64 &&
@@ -37,4 +37,4 @@ inline long double ToLongDouble(Float80 x) {
     return negative ? -v : v;
 }
 
-}  // namespace brickcalc::testing
+}  // namespace brickcalc::test

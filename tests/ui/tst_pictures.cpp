@@ -402,7 +402,7 @@ void TestPictures::missingResourceGivesBlankPictureInItsPlace() {
 // The first display shows brick picture 0 and wall picture 0 and decodes no
 // other; choosing another brick decodes its picture when it is shown.
 void TestPictures::windowDecodesOnlyWhatItShows() {
-    brickcalc::testing::TWindowFixture f;
+    brickcalc::test::TWindowFixture f;
     const TImageList& bricks = f.form().ImageListBrick();
     const TImageList& walls = f.form().ImageListWall();
     for (int i = 0; i < bricks.count(); ++i) {

@@ -14,7 +14,7 @@
 #include "ui/build_config.h"
 
 using namespace brickcalc;
-using namespace brickcalc::testing;
+using namespace brickcalc::test;
 
 namespace {
 

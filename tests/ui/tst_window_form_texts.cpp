@@ -18,7 +18,7 @@
 #include "tools/report_json.h"
 
 using namespace brickcalc;
-using namespace brickcalc::testing;
+using namespace brickcalc::test;
 
 namespace {
 

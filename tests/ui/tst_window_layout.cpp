@@ -24,11 +24,12 @@
 #include "ui/hint_window.h"
 #include "ui/hints.h"
 #include "ui/layout_table.h"
+#include "ui/link_label.h"
 #include "ui/placement.h"
 #include "ui/scroll_box.h"
 
 using namespace brickcalc;
-using namespace brickcalc::testing;
+using namespace brickcalc::test;
 
 namespace {
 
@@ -102,6 +103,9 @@ class TestWindowLayout : public QObject {
     void listItems_data();
     void listItems();
     void windowGeometry();
+    void siteLinkStaysWholeBesideTheScrollBar();
+    void ownColoursReadOnTheirBackground_data();
+    void ownColoursReadOnTheirBackground();
     void frameFitsTheScreen_data();
     void frameFitsTheScreen();
     void tabOrderWalk();
@@ -888,6 +892,93 @@ void TestWindowLayout::paneIsReadOnlyAndWraps() {
     f.clickCalc();
     QCOMPARE(f.lines().size(), 39);
     QTRY_VERIFY(pane->verticalScrollBar()->isVisible());
+}
+
+// One window unfolds its group and the column's scroll bar comes, narrowing
+// the column's stack: the site link moves left just enough to stay whole
+// (its text at its full size), and goes back when the bar goes.
+void TestWindowLayout::siteLinkStaysWholeBesideTheScrollBar() {
+    TWindowFixture f;
+    auto* link = f.get<TLinkLabel>("LabelSite");
+    auto* column = f.get<TScrollBox>("ScrollBox1");
+    const QRect designed = link->geometry();
+    const QFont font = link->font();
+    const int textWidth = QFontMetrics(link->font()).horizontalAdvance(link->text());
+    QCOMPARE(designed.width(), textWidth);
+    QVERIFY(!column->verticalBar()->isVisible());
+
+    f.type(f.spin("CSpinEdit_WindowCount"), QStringLiteral("1"));
+    QTRY_VERIFY(column->verticalBar()->isVisible());
+    const QWidget* panel = link->parentWidget();
+    QVERIFY2(designed.right() > panel->width() - 1, "the bar leaves room for the link");
+    QCOMPARE(link->width(), textWidth);
+    QCOMPARE(link->geometry().right(), panel->width() - 1);
+    QCOMPARE(link->y(), designed.y());
+    QCOMPARE(link->font(), font);
+
+    f.type(f.spin("CSpinEdit_WindowCount"), QStringLiteral("0"));
+    QTRY_VERIFY(!column->verticalBar()->isVisible());
+    QCOMPARE(link->geometry(), designed);
+}
+
+void TestWindowLayout::ownColoursReadOnTheirBackground_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("the default light palette") << false;
+    // GTK's Adwaita:dark as Qt's gtk3 theme hands it on: its link colour is
+    // itself too dark on the window for text of the link's size.
+    QTest::newRow("a dark palette") << true;
+}
+
+// Every text whose colour the program sets itself (the site link; the hints,
+// which take the tool tip's colours) reads at 4.5:1 against the background it
+// is drawn on; on a light window the link keeps the design's blue.
+void TestWindowLayout::ownColoursReadOnTheirBackground() {
+    QFETCH(bool, dark);
+    TWindowFixture f;
+    const QPalette before = QApplication::palette();
+    if (dark) {
+        QPalette p = before;
+        p.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
+        p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xec));
+        p.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+        p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xec));
+        p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+        p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xec));
+        p.setColor(QPalette::Link, QColor(0x1b, 0x6a, 0xcb));
+        QApplication::setPalette(p);
+    }
+    auto* link = f.get<TLinkLabel>("LabelSite");
+    if (!dark) {
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    }
+    if (dark) {
+        // So that the check reaches past the palette's own link colour.
+        QVERIFY(ContrastRatio(QApplication::palette().color(QPalette::Link),
+                              QApplication::palette().color(QPalette::Window)) < kLinkContrast);
+    }
+    QWidgetList checked;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!w->isVisibleTo(w->window()) ||
+            !w->palette().isBrushSet(QPalette::Active, w->foregroundRole())) {
+            continue;
+        }
+        // The background is the nearest one painted: the widget's own, or an
+        // ancestor's, up to its window's.
+        const QWidget* painted = w;
+        while (!painted->autoFillBackground() && !painted->isWindow()) {
+            painted = painted->parentWidget();
+        }
+        const QColor text = w->palette().color(w->foregroundRole());
+        const QColor background = painted->palette().color(painted->backgroundRole());
+        const double ratio = ContrastRatio(text, background);
+        QVERIFY2(ratio >= kLinkContrast,
+                 qPrintable(QStringLiteral("%1: %2 on %3 reads at %4:1")
+                                .arg(w->objectName(), text.name(), background.name())
+                                .arg(ratio, 0, 'f', 2)));
+        checked << w;
+    }
+    QVERIFY(checked.contains(link));
+    QApplication::setPalette(before);
 }
 
 QTEST_MAIN(TestWindowLayout)

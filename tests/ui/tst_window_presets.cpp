@@ -11,7 +11,7 @@
 #include "tests/ui/window_fixture.h"
 
 using namespace brickcalc;
-using namespace brickcalc::testing;
+using namespace brickcalc::test;
 
 namespace {
 

@@ -12,7 +12,6 @@
 
 using namespace brickcalc;
 using namespace brickcalc::test;
-using namespace brickcalc::testing;
 
 namespace {
 

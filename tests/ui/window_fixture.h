@@ -23,7 +23,7 @@
 #include "ui/spin_edit.h"
 #include "ui/utf8_text.h"
 
-namespace brickcalc::testing {
+namespace brickcalc::test {
 
 inline QStringList GoldenLines(std::span<const std::string_view> lines) {
     QStringList out;
@@ -181,4 +181,4 @@ class TWindowFixture {
     std::unique_ptr<TFormCalc> form_;
 };
 
-}  // namespace brickcalc::testing
+}  // namespace brickcalc::test

@@ -20,7 +20,7 @@
 
 extern char** environ;
 
-namespace brickcalc::testing {
+namespace brickcalc::test {
 
 struct ToolRun {
     int status = -1;
@@ -153,4 +153,4 @@ inline std::string SourceFile(const char* path) {
     return text.str();
 }
 
-}  // namespace brickcalc::testing
+}  // namespace brickcalc::test

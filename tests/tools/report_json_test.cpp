@@ -26,7 +26,7 @@
 
 #include "tests/engine/report_keys.h"
 #include "tests/engine/test_support.h"
-#include "tests/engine/tool_run.h"
+#include "tests/tools/tool_run.h"
 #include "tools/report_json.h"
 
 namespace brickcalc {
@@ -34,12 +34,12 @@ namespace {
 
 using Json = nlohmann::json;
 using namespace std::string_literals;
-using testing::Joined;
-using testing::Lines;
-using testing::RunTool;
-using testing::SeenQuantity;
-using testing::SourceFile;
-using testing::ToolRun;
+using test::Joined;
+using test::Lines;
+using test::RunTool;
+using test::SeenQuantity;
+using test::SourceFile;
+using test::ToolRun;
 
 // The text of every number that is the value of a "value" member, in order,
 // as it stands in the JSON text: the DOM would keep only a double.
@@ -224,7 +224,7 @@ TEST(ReportJson, TheObjectHoldsTheTextFormsLinesAndEveryNumberOfThem) {
         } else {
             EXPECT_EQ(r.object["error"].get<std::string>() + "\n", text.err);
         }
-        EXPECT_EQ(testing::QuantitiesMismatch(r.lines, r.quantities), "");
+        EXPECT_EQ(test::QuantitiesMismatch(r.lines, r.quantities), "");
 
         // Every value as the engine wrote it, and a JSON number of that value.
         const TReportRecord engine = EngineRecord(args);
@@ -289,7 +289,7 @@ TEST(ReportJson, HelpDocumentsBothFormsAndEveryKeyWithItsUnit) {
                           0),
               0u)
         << r.out;
-    for (const auto& [label, keys] : testing::KeysByLabel()) {
+    for (const auto& [label, keys] : test::KeysByLabel()) {
         for (const std::string& key : keys.keys) {
             const std::size_t at = r.out.find("\n  " + key + " ");
             ASSERT_NE(at, std::string::npos) << key;
@@ -598,7 +598,7 @@ TEST(ReportJsonLines, ExitStatusIsTheWorstLineAndStandardErrorStaysEmpty) {
 
 // The batch on the descriptors given; the child holds only those.
 pid_t StartBatch(int input, int output, std::initializer_list<int> closeInChild) {
-    return testing::StartTool({"--json-lines"}, input, output, -1, closeInChild);
+    return test::StartTool({"--json-lines"}, input, output, -1, closeInChild);
 }
 
 // The batch between two pipes: the test writes its input to `toTool` and
@@ -669,14 +669,19 @@ TEST(ReportJsonLines, EachAnswerComesBeforeTheNextLineIsRead) {
 // of its output that vary from run to run; killed there, a tool would leave a
 // line cut short nearly every time.
 TEST(ReportJsonLines, AStopSignalEndsTheOutputAtALineBoundary) {
+#if BRICKCALC_REPORT_TOOL_UNDER_NODE
+    // A signal never reaches a WebAssembly program: node ends on it itself,
+    // wherever the program's write stands.
+    GTEST_SKIP() << "the tool runs under node";
+#endif
     constexpr int kLines = 3000;  // answers of about 3 KB each
     std::string batch;
     for (int i = 0; i < kLines; ++i) {
         batch += i % 2 ? "{}\n" : JsonLineFor(kArgumentCases[1]) + "\n";
     }
-    const int input = testing::TempFile();
+    const int input = test::TempFile();
     ASSERT_GE(input, 0);
-    ASSERT_TRUE(testing::WriteAll(input, batch));
+    ASSERT_TRUE(test::WriteAll(input, batch));
     for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
         for (int run = 0; run < 5; ++run) {
             SCOPED_TRACE(std::string(strsignal(signo)) + ", run " + std::to_string(run));
@@ -750,7 +755,7 @@ TEST(ReportJsonLines, AStopSignalWhileWaitingForInputEndsTheBatch) {
 TEST(ReportJsonLines, AnOutputThatCannotBeWrittenEndsTheBatchWithStatus3) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--json-lines"}, {"--json"}, {}}) {
-        const ToolRun r = RunTool(args, "{}\n{}\n", testing::Output::DevFull);
+        const ToolRun r = RunTool(args, "{}\n{}\n", test::Output::DevFull);
         EXPECT_EQ(r.status, 3) << Named(args);
         EXPECT_EQ(r.err, "brickcalc-report: cannot write the report\n") << Named(args);
     }
@@ -759,7 +764,7 @@ TEST(ReportJsonLines, AnOutputThatCannotBeWrittenEndsTheBatchWithStatus3) {
 // A directory as standard input: it opens, but cannot be read.
 TEST(ReportJsonLines, AnInputThatCannotBeReadEndsTheBatchWithStatus3) {
     std::string command;
-    for (const std::string& word : testing::ToolCommand()) {
+    for (const std::string& word : test::ToolCommand()) {
         command += "'" + word + "' ";
     }
     command += "--json-lines < / 2>&1; echo \"$?\"";

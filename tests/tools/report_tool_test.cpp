@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "tests/engine/test_support.h"
-#include "tests/engine/tool_run.h"
+#include "tests/tools/tool_run.h"
 
 namespace brickcalc {
 namespace {
 
-using testing::Joined;
-using testing::Lines;
-using testing::RunTool;
-using testing::ToolRun;
+using test::Joined;
+using test::Lines;
+using test::RunTool;
+using test::ToolRun;
 
 Lines FirstLines(std::size_t n) {
-    Lines all = testing::DefaultReport();
+    Lines all = test::DefaultReport();
     all.resize(n);
     return all;
 }
@@ -35,7 +35,7 @@ std::string EngineReport(const TControlValues& c) {
 TEST(ReportTool, DefaultsPrintTheTwentySevenLines) {
     const ToolRun r = RunTool({});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, Joined(testing::DefaultReport()));
+    EXPECT_EQ(r.out, Joined(test::DefaultReport()));
     EXPECT_EQ(r.err, "");
 }
 
@@ -44,7 +44,7 @@ TEST(ReportTool, ArgumentsDriveTheThirtyNineLineExample) {
                                "CSpinEdit_WindowCount=4", "ComboBox_Window=1",
                                "CSpinEdit_DoorCount=1", "ComboBox_Door=3"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, Joined(testing::OpeningsExampleReport()));
+    EXPECT_EQ(r.out, Joined(test::OpeningsExampleReport()));
     EXPECT_EQ(r.err, "");
 }
 
@@ -120,7 +120,7 @@ TEST(ReportTool, ControlsReachTheirFields) {
         EXPECT_EQ(r.status, 0) << c.args[0];
         EXPECT_EQ(r.out, EngineReport(controls)) << c.args[0];
         EXPECT_EQ(r.err, "");
-        EXPECT_NE(r.out, Joined(testing::DefaultReport()));
+        EXPECT_NE(r.out, Joined(test::DefaultReport()));
     }
 }
 

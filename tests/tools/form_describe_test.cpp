@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/form_data.h"
-#include "tests/engine/tool_run.h"
+#include "tests/tools/tool_run.h"
 #include "tests/support/form_golden.h"
 #include "tools/report_arguments.h"
 #include "tools/report_json.h"
@@ -22,9 +22,9 @@ namespace brickcalc {
 namespace {
 
 using Json = nlohmann::json;
-using testing::RunTool;
-using testing::SourceFile;
-using testing::ToolRun;
+using test::RunTool;
+using test::SourceFile;
+using test::ToolRun;
 
 // The keys programs rely on, written out once more: a key, once published,
 // never changes.

@@ -1,0 +1,61 @@
+// The engine for the web page: the entry points of brickcalc.wasm, which
+// web/engine.js wraps (the page sees only that file).
+//
+//   describe()      --> DescribeFormJson(): the form as the report tool's
+//                       --describe prints it
+//   estimate(json)  --> AnswerJsonLine(): the object the tool's --json-lines
+//                       gives to that one line, without its line number
+//   readCount(text) --> ReadSpinText(): what a count box's text reads as
+//   isWholeCount(text) --> ReadSpinText(): whether it is a whole number (a
+//                       box whose text is not is reset to "0")
+//
+// Strings cross as UTF-8 in the module's memory: the caller's are its to
+// free, and an answer stays valid until the next call of the same function.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/input.h"
+#include "tools/report_json.h"
+
+namespace {
+
+// The last answer of each function, kept for the caller to copy out.
+std::string g_description;
+std::string g_answer;
+brickcalc::TEstimateResult g_result;  // reused from call to call, as in the batch
+
+}  // namespace
+
+extern "C" {
+
+const char* brickcalc_describe() {
+    if (g_description.empty()) {
+        g_description = brickcalc::DescribeFormJson();
+    }
+    return g_description.c_str();
+}
+
+const char* brickcalc_estimate(const char* json, std::uint32_t size) {
+    g_answer.clear();
+    brickcalc::AnswerJsonLine(std::string_view(json, size), g_result, g_answer);
+    // The object alone, as the page parses it: the batch ends each with a
+    // line feed.
+    if (!g_answer.empty() && g_answer.back() == '\n') {
+        g_answer.pop_back();
+    }
+    return g_answer.c_str();
+}
+
+std::int32_t brickcalc_read_count(const char* text, std::uint32_t size) {
+    return brickcalc::ReadSpinText(std::string_view(text, size)).Value;
+}
+
+// 1 when the text is a whole number by the same rule; a box whose text is
+// not is reset to "0".
+std::int32_t brickcalc_count_is_whole(const char* text, std::uint32_t size) {
+    return brickcalc::ReadSpinText(std::string_view(text, size)).WholeNumber ? 1 : 0;
+}
+
+}  // extern "C"

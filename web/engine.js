@@ -1,0 +1,54 @@
+// The engine, as the page uses it: the WebAssembly build of the engine and
+// the report tool's JSON forms (brickcalc.js + brickcalc.wasm, made by
+// Emscripten beside this file), behind three plain functions.
+//
+//   loadEngine() --> { describe() -> JSON text of the form,
+//                      estimate(JSON text of control values) -> JSON text,
+//                      readCount(text) -> the number a count box reads,
+//                      isWholeCount(text) -> whether that text is a whole
+//                          number (a box whose text is not is reset to "0") }
+//
+// Every text crosses as UTF-8 through the module's memory; nothing of
+// Emscripten is seen outside this file.
+import createBrickcalc from './brickcalc.js';
+
+// `options` go to Emscripten's factory (a test under node hands it the
+// module's bytes as wasmBinary); the page calls it without any.
+export async function loadEngine(options = {}) {
+    const module = await createBrickcalc(options);
+
+    // Calls `entry` with the text copied into the module's memory, and
+    // frees the copy whatever happens.
+    function withText(entry, text) {
+        const size = module.lengthBytesUTF8(text);
+        const pointer = module._malloc(size + 1);
+        if (pointer === 0) {
+            throw new Error('brickcalc: out of memory');
+        }
+        try {
+            module.stringToUTF8(text, pointer, size + 1);
+            return entry(pointer, size);
+        } finally {
+            module._free(pointer);
+        }
+    }
+
+    let description = null;
+    return Object.freeze({
+        describe() {
+            if (description === null) {
+                description = module.UTF8ToString(module._brickcalc_describe());
+            }
+            return description;
+        },
+        estimate(json) {
+            return module.UTF8ToString(withText(module._brickcalc_estimate, String(json)));
+        },
+        readCount(text) {
+            return withText(module._brickcalc_read_count, String(text));
+        },
+        isWholeCount(text) {
+            return withText(module._brickcalc_count_is_whole, String(text)) === 1;
+        },
+    });
+}
