@@ -845,11 +845,24 @@ void TestE2eWayland::useTheWindow() {
     // The pointer goes from one field to another while the first one's hint
     // shows: the next hint stands below the pointer at the second field, on
     // Wayland as a new popup, since a mapped one is not moved there.
-    E2E_DO(pointerReaches(at("Edit_b"), E2E_ERR));
+    // The pointer rested on Edit_h while the digit was typed, so Edit_h's own
+    // hint may still be up for a moment when the pointer reaches Edit_b: the
+    // walk starts from the hint that stands at Edit_b.
+    const QPoint start = at("Edit_b");
+    E2E_DO(pointerReaches(start, E2E_ERR));
     QRect first;
     E2E_DO(waitForHint(&first, E2E_ERR));
     const QPoint second = at("Edit_h");
-    QVERIFY(first.top() < second.y());
+    QVERIFY2(WaitUntil([&] {
+                 return shownHint(&first) && first.top() > start.y() && first.top() < second.y();
+             }),
+             qPrintable(QStringLiteral("the hint stands at %1,%2 %3x%4, the pointer at %5,%6")
+                            .arg(first.x())
+                            .arg(first.y())
+                            .arg(first.width())
+                            .arg(first.height())
+                            .arg(start.x())
+                            .arg(start.y())));
     const qsizetype popupsBefore = log_.popups.size();
     E2E_DO(pointerReaches(second, E2E_ERR));
     QRect next;
