@@ -204,6 +204,25 @@ std::span<const std::string_view> DoorItems() {
     return kDoorItems;
 }
 
+std::string SiteLinkAddress(std::string_view site, std::string_view version) {
+    std::string address("http://");
+    address += site;
+    address += kSiteQuery;
+    address += version;
+    return address;
+}
+
+std::string PictureName(std::string_view caption, std::string_view item, std::string_view unit) {
+    std::string name(caption);
+    name += ": ";
+    name += item;
+    if (!unit.empty()) {
+        name += ' ';
+        name += unit;
+    }
+    return name;
+}
+
 std::string ScreenReaderName(const TControlTexts& texts) {
     std::string name(texts.caption);
     if (!texts.subject.empty()) {

@@ -319,6 +319,11 @@ inline constexpr std::string_view kVersionWord = " версия ";
 // The site link opens "http://" + site + this + the version text.
 inline constexpr std::string_view kSiteQuery =
     "?utm_source=calc&utm_medium=win&utm_campaign=marvolt&utm_term=";
+std::string SiteLinkAddress(std::string_view site, std::string_view version);
+// A shown picture's name for a screen reader, "Кирпич: 250*120*65 1 НФ
+// (одинарный)", "Толщина стен: 0,5 кирп.": its caption, the item it stands
+// for and the unit, where there is one.
+std::string PictureName(std::string_view caption, std::string_view item, std::string_view unit);
 // The title of a printed report's job.
 inline constexpr std::string_view kPrintTitle = "Расчет";
 

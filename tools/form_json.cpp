@@ -116,19 +116,6 @@ Json Control(const TInputControl& c, const TFormGroup& group, const TControlValu
     return j;
 }
 
-// A picture's name is its caption, the item it stands for and the unit, as
-// the window names it for a screen reader while it shows it.
-std::string PictureName(std::string_view caption, std::string_view item, std::string_view unit) {
-    std::string name(caption);
-    name += ": ";
-    name += item;
-    if (!unit.empty()) {
-        name += ' ';
-        name += unit;
-    }
-    return name;
-}
-
 // The picture each item of `list` shows, by item index; null where the box
 // stays empty.
 template <typename IndexOf>
@@ -162,9 +149,7 @@ Json Describe() {
     d["version"] = kVersion;
     d["caption"] = std::string(kApplicationTitle) + " " + Upper(kSite) + std::string(kVersionWord) +
                    std::string(kVersion);
-    d["site"] = {{"text", kSite},
-                 {"address", "http://" + std::string(kSite) + std::string(kSiteQuery) +
-                                 std::string(kVersion)}};
+    d["site"] = {{"text", kSite}, {"address", SiteLinkAddress(kSite, kVersion)}};
 
     const TControlValues first = FirstDisplayValues();
     Json groups = Json::array();

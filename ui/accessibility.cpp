@@ -628,17 +628,15 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 // "Кирпич: 250*120*65 1 НФ (одинарный)", "Толщина стен: 0,5 кирп.": the
 // caption row, the item and the unit row; the caption alone while the box
 // is empty.
-QString PictureName(const TControlRow& image, const QString& item, bool shown) {
+QString PictureAccessibleName(const TControlRow& image, const QString& item, bool shown) {
     const TControlRow* caption = FindControlRow(image.caption);
-    QString name = caption != nullptr ? FromUtf8(caption->text) : QString();
+    const std::string_view captionText = caption != nullptr ? caption->text : std::string_view();
     if (!shown) {
-        return name;
+        return FromUtf8(captionText);
     }
-    name += QStringLiteral(": ") + item;
-    if (const TControlRow* unit = FindControlRow(image.unit); unit != nullptr) {
-        name += QLatin1Char(' ') + FromUtf8(unit->text);
-    }
-    return name;
+    const TControlRow* unit = FindControlRow(image.unit);
+    return FromUtf8(PictureName(captionText, item.toStdString(),
+                                unit != nullptr ? unit->text : std::string_view()));
 }
 
 // A picture is named after the item of the list whose items it shows. The
@@ -654,7 +652,8 @@ void NameAfterList(const TFormControls& controls) {
     }
     const TControlRow* row = FindControlRow(Image);
     auto name = [image, list, row] {
-        image->setAccessibleName(PictureName(*row, list->currentText(), !image->pixmap().isNull()));
+        image->setAccessibleName(
+            PictureAccessibleName(*row, list->currentText(), !image->pixmap().isNull()));
     };
     name();
     QObject::connect(list, &QComboBox::activated, image, name);

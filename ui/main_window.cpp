@@ -647,8 +647,7 @@ void TFormCalc::ButtonPrintClick(QObject* /*Sender*/) {
 }
 
 QString TFormCalc::SiteLink(const QString& versionText) {
-    return QStringLiteral("http://") + QString::fromUtf8(build::kSiteAddress) +
-           FromUtf8(kSiteQuery) + versionText;
+    return FromUtf8(SiteLinkAddress(build::kSiteAddress, versionText.toStdString()));
 }
 
 void TFormCalc::LabelSiteClick(QObject* /*Sender*/) {
