@@ -24,8 +24,9 @@ RUN_PACKAGES="
 # screen reader with speech-dispatcher, a private CUPS scheduler with its
 # filters and PDF readers, timing tools, the Debian package tools and
 # gdk-pixbuf with its SVG loader (the icons read as GNOME reads them), Weston
-# with XWayland and GNOME's mutter for the Wayland desktops, and the cross
-# compilers and qemu-user for the other processors; for the web page,
+# with XWayland, GNOME's mutter and KDE Plasma's KWin (with the Breeze title
+# bars Plasma draws) for the Wayland desktops, and the cross compilers and
+# qemu-user for the other processors; for the web page,
 # emscripten (with m4 and dpkg-dev, which building GMP and MPFR from Debian's
 # sources needs: scripts/wasm-deps.sh), node and npm, and Chromium for the
 # page's tests.
@@ -38,7 +39,7 @@ TEST_PACKAGES="
   cups cups-client cups-ipp-utils cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   hyperfine time
   file dpkg-dev lintian appstream desktop-file-utils libgdk-pixbuf2.0-bin librsvg2-common
-  weston xwayland mutter
+  weston xwayland mutter kwin-wayland kwin-style-breeze
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu
   g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu qemu-user
   emscripten m4 nodejs npm chromium

@@ -1,5 +1,6 @@
-// The program on a Wayland desktop: Weston, or GNOME's mutter where the
-// check is built with BRICKCALC_E2E_ON_MUTTER, nested in the checks' Xvfb,
+// The program on a Wayland desktop: Weston, GNOME's mutter where the check
+// is built with BRICKCALC_E2E_ON_MUTTER, or KDE Plasma's KWin where it is
+// built with BRICKCALC_E2E_ON_KWIN, nested in the checks' Xvfb,
 // the program started as a user's desktop starts it, with no platform named:
 // once with WAYLAND_DISPLAY alone (a desktop without X11: the program is a
 // native Wayland client) and once with XWayland's DISPLAY beside it (GNOME,
@@ -30,6 +31,7 @@
 #include "tests/e2e/atspi_bus.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/form_driver.h"
+#include "tests/e2e/kwin_session.h"
 #include "tests/e2e/mutter_session.h"
 #include "tests/e2e/weston_session.h"
 #include "tests/support/tools.h"
@@ -44,6 +46,11 @@ constexpr bool kOnMutter = true;
 #else
 constexpr bool kOnMutter = false;
 #endif
+#ifdef BRICKCALC_E2E_ON_KWIN
+constexpr bool kOnKWin = true;
+#else
+constexpr bool kOnKWin = false;
+#endif
 
 const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kProbe = QStringLiteral(BRICKCALC_E2E_ATSPI_PROBE);
@@ -51,12 +58,13 @@ const QString kProbe = QStringLiteral(BRICKCALC_E2E_ATSPI_PROBE);
 // decoration; Weston puts a window that fills the output at its corner, and
 // a smaller one at a place of its own choosing. mutter maximizes a window
 // that nearly fills the output, and a maximized window is not dragged: its
-// output leaves room round the window. (Where the window is, is measured
-// all the same: a Wayland client is never told it.)
-const QSize kOutput = kOnMutter ? QSize(1100, 650) : QSize(834, 570);
+// output leaves room round the window; KWin does not, and takes the same
+// room. (Where the window is, is measured all the same: a Wayland client
+// is never told it.)
+const QSize kOutput = kOnMutter || kOnKWin ? QSize(1100, 650) : QSize(834, 570);
 // How far the title bar is dragged: "Кладочная сетка" then lies so near the
 // bottom that its list does not fit below it.
-constexpr int kDrag = kOnMutter ? 170 : 150;
+constexpr int kDrag = kOnMutter || kOnKWin ? 170 : 150;
 const int kMeshItems = static_cast<int>(MasonryMeshItems().size());
 constexpr int kItemHeight = 13;  // of the list's items
 
@@ -367,6 +375,8 @@ QString TestE2eWayland::startDesktop(QSize output) {
     }
     if (kOnMutter) {
         compositor_ = std::make_unique<TMutterSession>();
+    } else if (kOnKWin) {
+        compositor_ = std::make_unique<TKWinSession>();
     } else {
         compositor_ = std::make_unique<TWestonSession>();
     }
@@ -424,7 +434,8 @@ bool TestE2eWayland::locateClient(QRect* client, QString* error) {
             *error = QStringLiteral("the window has not set its geometry");
             return false;
         }
-        // Qt draws its own frame: even borders, the title bar above.
+        // Qt draws its own frame: even borders, the title bar above; KWin
+        // draws the frame round the window itself, outside its geometry.
         const int border = (g.width() - 828) / 2;
         *client = QRect(windowAt_ + QPoint(border, g.height() - 537 - border), QSize(828, 537));
         return true;
@@ -655,8 +666,9 @@ bool TestE2eWayland::findNativeWindow(QPoint over, QString* error) {
 
 bool TestE2eWayland::dragDown(const QRect& client, int by, QString* error) {
     const QPoint title(client.center().x(), client.top() - 12);
-    // The press must find the pointer over the title bar, as the program sees it.
-    if ((native_ && !pointerReaches(title, error)) ||
+    // The press must find the pointer over the title bar, as the program
+    // sees it where the title bar is the program's own (not on KWin's).
+    if ((native_ && !kOnKWin && !pointerReaches(title, error)) ||
         !pointerTool({QStringLiteral("mousemove"), QString::number(title.x()),
                       QString::number(title.y()), QStringLiteral("mousedown"), QStringLiteral("1")},
                      error)) {
@@ -667,7 +679,12 @@ bool TestE2eWayland::dragDown(const QRect& client, int by, QString* error) {
     // program (native) or the X window manager (XWayland), and only then
     // does the pointer go on.
     bool moving = false;
-    if (native_) {
+    if (kOnKWin) {
+        // KWin draws the title bar round a native window too, and moves
+        // from where the button went down once the pointer has gone past
+        // a threshold, as mutter's own title bar does.
+        moving = true;
+    } else if (native_) {
         // The window loses the pointer when Weston's move begins; mutter
         // moves from where the button went down, and takes the pointer from
         // the window at the next motion only.
@@ -886,7 +903,15 @@ void TestE2eWayland::useTheWindow() {
     E2E_DO(dragDown(client, kDrag, E2E_ERR));
     const QRect before = client;
     E2E_DO(locateClient(&client, E2E_ERR));
-    QCOMPARE(client.topLeft(), before.topLeft() + QPoint(0, kDrag));
+    if (kOnKWin) {
+        // KWin snaps a dragged window's edge to the screen's edge within
+        // its snap zone, 10 pixels by default.
+        QCOMPARE(client.top(), before.top() + kDrag);
+        QVERIFY2(qAbs(client.left() - before.left()) <= 10,
+                 qPrintable(QString::number(client.left())));
+    } else {
+        QCOMPARE(client.topLeft(), before.topLeft() + QPoint(0, kDrag));
+    }
     const QRect mesh =
         form.controlRect(QStringLiteral("ComboBox_Masonrymesh")).translated(client.topLeft());
     QVERIFY2(mesh.bottom() + kMeshItems * kItemHeight > kOutput.height(),
@@ -910,8 +935,8 @@ void TestE2eWayland::useTheWindow() {
                               .arg(mesh.width())
                               .arg(mesh.height());
     qInfo("%s", qPrintable(where));
-    if (native && kOnMutter) {
-        // mutter flips the list onto the screen, about the 1 x 1 point at
+    if (native && (kOnMutter || kOnKWin)) {
+        // mutter and KWin flip the list onto the screen, about the 1 x 1 point at
         // the box's bottom edge that Qt 6.4's Wayland layer anchors it at
         // rather than about the box: the flipped list ends where the box
         // ends and covers it.
@@ -1004,7 +1029,8 @@ void TestE2eWayland::useTheWindow() {
     E2E_DO(expectText(QStringLiteral("pane"), ExpectedReport(values).lines.join(QLatin1Char('\n')),
                       E2E_ERR));
 
-    // The close box of the frame: Qt's own on Wayland, Weston's round an X11 window.
+    // The close box of the frame: Qt's own on Wayland, Weston's round an X11
+    // window; KWin's Breeze frame has its close box at Qt's place, both ways.
     E2E_DO(locateClient(&client, E2E_ERR));
     const QPoint closeBox = native ? QPoint(client.right() - 13, client.top() - 15)
                                    : QPoint(client.right() - 14, client.top() - 14);
