@@ -335,6 +335,8 @@ class TestE2eWayland : public QObject {
     // aside and back.
     bool pointerReaches(QPoint screen, QString* error);
     QString xMainWindow() const;
+    // Where an X window's client area lies on XWayland's screen.
+    bool xWindowRect(const QString& id, QRect* rect) const;
 
     bool native_ = false;
     std::unique_ptr<TXSession> x_;
@@ -440,22 +442,30 @@ bool TestE2eWayland::locateClient(QRect* client, QString* error) {
         *client = QRect(windowAt_ + QPoint(border, g.height() - 537 - border), QSize(828, 537));
         return true;
     }
+    if (!xWindowRect(xMainWindow(), client)) {
+        if (error != nullptr) {
+            *error = QStringLiteral("no main window on XWayland's display");
+        }
+        return false;
+    }
+    return true;
+}
+
+bool TestE2eWayland::xWindowRect(const QString& id, QRect* rect) const {
     QString out;
-    const QString id = xMainWindow();
-    if (id.isEmpty() || !test::RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id},
-                                       compositor_->xwaylandToolEnvironment(
-                                           QProcessEnvironment::systemEnvironment()),
-                                       &out, error)) {
-        *error = QStringLiteral("no main window on XWayland's display");
+    if (id.isEmpty() ||
+        !test::RunTool(
+            QStringLiteral("xwininfo"), {QStringLiteral("-id"), id},
+            compositor_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()), &out)) {
         return false;
     }
     const auto field = [&](const QString& name) {
         const QRegularExpression re(name + QStringLiteral(":\\s*(-?\\d+)"));
         return re.match(out).captured(1).toInt();
     };
-    *client = QRect(field(QStringLiteral("Absolute upper-left X")),
-                    field(QStringLiteral("Absolute upper-left Y")), field(QStringLiteral("Width")),
-                    field(QStringLiteral("Height")));
+    *rect = QRect(field(QStringLiteral("Absolute upper-left X")),
+                  field(QStringLiteral("Absolute upper-left Y")), field(QStringLiteral("Width")),
+                  field(QStringLiteral("Height")));
     return true;
 }
 
@@ -1002,6 +1012,19 @@ void TestE2eWayland::useTheWindow() {
         return !boxId.isEmpty() && active.trimmed() == boxId;
     };
     QVERIFY2(WaitUntil(boxShown), "no focused error box");
+    if (!native) {
+        // The compositor places the box, wherever it likes, as long as the
+        // whole box is on the screen.
+        QRect box;
+        QVERIFY(xWindowRect(boxId, &box));
+        const QString boxWhere = QStringLiteral("the error box at %1,%2 %3x%4")
+                                     .arg(box.x())
+                                     .arg(box.y())
+                                     .arg(box.width())
+                                     .arg(box.height());
+        qInfo("%s", qPrintable(boxWhere));
+        QVERIFY2(QRect(QPoint(), kOutput).contains(box), qPrintable(boxWhere));
+    }
     const QString mainId = xMainWindow();
     QElapsedTimer sinceClose;
     E2E_DO(x_->key({QStringLiteral("Return")}, E2E_ERR));
@@ -1054,7 +1077,7 @@ void TestE2eWayland::useTheWindow() {
 void TestE2eWayland::moveAndResizeWhileBusyOnXWayland() {
     const QSize output(900, 1000);
     const int tall = kFormClientSize.height() + 250;
-    if (kOnMutter) {
+    if (kOnMutter || kOnKWin) {
         QSKIP("checked on Weston's XWayland, whose window manager reports no frame moves");
     }
     native_ = false;
