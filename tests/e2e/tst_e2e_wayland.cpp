@@ -64,7 +64,7 @@ const QString kProbe = QStringLiteral(BRICKCALC_E2E_ATSPI_PROBE);
 const QSize kOutput = kOnMutter || kOnKWin ? QSize(1100, 650) : QSize(834, 570);
 // How far the title bar is dragged: "Кладочная сетка" then lies so near the
 // bottom that its list does not fit below it.
-constexpr int kDrag = kOnMutter || kOnKWin ? 170 : 150;
+constexpr int kDrag = kOnMutter ? 170 : 150;
 const int kMeshItems = static_cast<int>(MasonryMeshItems().size());
 constexpr int kItemHeight = 13;  // of the list's items
 
@@ -910,17 +910,26 @@ void TestE2eWayland::useTheWindow() {
     E2E_DO(x_->click(at("Edit_h"), E2E_ERR));
 
     // The list of "Кладочная сетка" with the window dragged down: all its items show.
-    E2E_DO(dragDown(client, kDrag, E2E_ERR));
+    // On KWin the window does not always open at one place through XWayland
+    // (mostly at the program's fitted place, now and then at the screen's
+    // top-left corner): it is dragged from wherever it is to where the box
+    // ends 40 pixels above the screen's bottom.
+    const int drag =
+        kOnKWin
+            ? kOutput.height() - 40 -
+                  (client.top() + form.controlRect(QStringLiteral("ComboBox_Masonrymesh")).bottom())
+            : kDrag;
+    E2E_DO(dragDown(client, drag, E2E_ERR));
     const QRect before = client;
     E2E_DO(locateClient(&client, E2E_ERR));
     if (kOnKWin) {
         // KWin snaps a dragged window's edge to the screen's edge within
         // its snap zone, 10 pixels by default.
-        QCOMPARE(client.top(), before.top() + kDrag);
+        QCOMPARE(client.top(), before.top() + drag);
         QVERIFY2(qAbs(client.left() - before.left()) <= 10,
                  qPrintable(QString::number(client.left())));
     } else {
-        QCOMPARE(client.topLeft(), before.topLeft() + QPoint(0, kDrag));
+        QCOMPARE(client.topLeft(), before.topLeft() + QPoint(0, drag));
     }
     const QRect mesh =
         form.controlRect(QStringLiteral("ComboBox_Masonrymesh")).translated(client.topLeft());
