@@ -122,12 +122,12 @@ bool TKWinSession::start(const TXSession& x, QSize output, QString* whyNot) {
         return kwin_->waitForStarted(30000);
     };
     if (!run(kwin, args, env)) {
-        // Debian gives kwin_wayland a file capability (for its real-time
-        // scheduling); where the capability is not to be had, as in a
-        // container, the kernel refuses to run the file at all. The loader
-        // runs it without: KWin then asks for nothing it cannot have, once
-        // told that its own Qt platform is meant for it under a program name
-        // that is not its own.
+        // Debian gives kwin_wayland a file capability (CAP_SYS_RESOURCE);
+        // where the capability is not to be had, as in a container whose
+        // bounding set lacks it, the kernel refuses to run the file at all.
+        // The dynamic loader runs it without the capability, under a
+        // program name that is not KWin's own: KWin's Qt platform is then
+        // told that it is meant for this program all the same.
         const QString loader = ProgramLoader();
         if (loader.isEmpty()) {
             SetError(whyNot, QStringLiteral("kwin_wayland did not start: ") + kwin_->errorString());
