@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,20 +40,57 @@ const QString kMetainfo = QStringLiteral("usr/share/metainfo/") +
                           AppStreamId(QStringLiteral(BRICKCALC_E2E_SITE)) +
                           QStringLiteral(".metainfo.xml");
 
+// The sizes of the hicolor theme's folders that menus, docks and file
+// managers draw the program's icon at.
+const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+QString IconPng(int size) {
+    return QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/brickcalc.png").arg(size);
+}
+
 // Every file the package holds, and nothing else: no font above all, since
 // Tahoma comes from fonts-wine.
-const QStringList kFiles = {
-    QStringLiteral("usr/bin/brickcalc"),
-    QStringLiteral("usr/bin/brickcalc-report"),
-    QStringLiteral("usr/share/applications/brickcalc.desktop"),
-    QStringLiteral("usr/share/doc/brickcalc/changelog.gz"),
-    QStringLiteral("usr/share/doc/brickcalc/copyright"),
-    QStringLiteral("usr/share/icons/hicolor/16x16/apps/brickcalc.png"),
-    QStringLiteral("usr/share/icons/hicolor/scalable/apps/brickcalc.svg"),
-    QStringLiteral("usr/share/man/man1/brickcalc-report.1.gz"),
-    QStringLiteral("usr/share/man/man1/brickcalc.1.gz"),
-    kMetainfo,
-};
+QStringList PackageFiles() {
+    QStringList files = {
+        QStringLiteral("usr/bin/brickcalc"),
+        QStringLiteral("usr/bin/brickcalc-report"),
+        QStringLiteral("usr/share/applications/brickcalc.desktop"),
+        QStringLiteral("usr/share/doc/brickcalc/changelog.gz"),
+        QStringLiteral("usr/share/doc/brickcalc/copyright"),
+        QStringLiteral("usr/share/icons/hicolor/scalable/apps/brickcalc.svg"),
+        QStringLiteral("usr/share/man/man1/brickcalc-report.1.gz"),
+        QStringLiteral("usr/share/man/man1/brickcalc.1.gz"),
+        kMetainfo,
+    };
+    for (const int size : kIconSizes) {
+        files << IconPng(size);
+    }
+    return files;
+}
+
+// The Python that has Debian's GObject bindings, whatever python3 PATH finds.
+const QString kPython = QStringLiteral("/usr/bin/python3");
+const QString kIconProbe = QStringLiteral(BRICKCALC_E2E_ICON_PROBE);
+
+// The types of a PNG's chunks in file order; empty for a file that is not
+// a whole PNG.
+QStringList PngChunks(const QByteArray& png) {
+    if (!png.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8))) {
+        return {};
+    }
+    QStringList chunks;
+    qsizetype at = 8;
+    while (at + 12 <= png.size()) {
+        const auto* p = reinterpret_cast<const uchar*>(png.constData() + at);
+        const qsizetype length = (qsizetype(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+        if (length > png.size() - at - 12) {
+            return {};
+        }
+        chunks << QString::fromLatin1(png.mid(at + 4, 4));
+        at += length + 12;
+    }
+    return at == png.size() ? chunks : QStringList();
+}
 
 QProcessEnvironment Plain() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -79,6 +115,9 @@ class TestE2ePackage : public QObject {
     void holdsExactlyItsFiles();
     void desktopEntryMetainfoIconAndDocuments();
     void desktopsReadEveryIcon();
+    void iconAtEverySize_data();
+    void iconAtEverySize();
+    void iconThemeFindsTheEntrysIcon();
     void binariesStrippedReportToolWorks();
     void unpackedProgramShowsItsVersion();
 
@@ -181,7 +220,7 @@ void TestE2ePackage::holdsExactlyItsFiles() {
                  program ? QStringLiteral("-rwxr-xr-x") : QStringLiteral("-rw-r--r--"));
     }
     files.sort();
-    QStringList expected = kFiles;
+    QStringList expected = PackageFiles();
     expected.sort();
     QCOMPARE(files, expected);
 }
@@ -211,8 +250,7 @@ void TestE2ePackage::desktopEntryMetainfoIconAndDocuments() {
                  qPrintable(control));
     }
 
-    QImageReader icon(root_ + QStringLiteral("/usr/share/icons/hicolor/16x16/apps/brickcalc.png"));
-    QCOMPARE(icon.size(), QSize(16, 16));
+    // The rendered sizes are checked one by one below.
     QCOMPARE(
         ReadAll(root_ + QStringLiteral("/usr/share/icons/hicolor/scalable/apps/brickcalc.svg")),
         ReadAll(kSourceDir + QStringLiteral("/assets/brickcalc.svg")));
@@ -255,6 +293,67 @@ void TestE2ePackage::desktopsReadEveryIcon() {
         QString error;
         QVERIFY2(RunTool(QStringLiteral("gdk-pixbuf-csource"), {icon}, Plain(), nullptr, &error),
                  qPrintable(QStringLiteral("gdk-pixbuf cannot read %1: %2").arg(icon, error)));
+    }
+}
+
+void TestE2ePackage::iconAtEverySize_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : kIconSizes) {
+        QTest::addRow("%dx%d", size, size) << size;
+    }
+}
+
+// Each PNG as gdk-pixbuf reads it: exactly the size of its folder (a theme
+// scales an icon whose pixels disagree with its folder, blurred) and not an
+// empty square. Nothing in it may vary from build to build: no time, no
+// text chunk, only what a reader needs to show the pixels.
+void TestE2ePackage::iconAtEverySize() {
+    QFETCH(int, size);
+    const QString path = root_ + QLatin1Char('/') + IconPng(size);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+
+    QString out;
+    E2E_DO(RunTool(kPython, {kIconProbe, QStringLiteral("pixels"), path}, Plain(), &out, E2E_ERR));
+    const QStringList read = out.trimmed().split(QLatin1Char(' '));
+    QCOMPARE(read.size(), 3);
+    QCOMPARE(read.at(0).toInt(), size);
+    QCOMPARE(read.at(1).toInt(), size);
+    QVERIFY2(read.at(2).toInt() > 0, qPrintable(QStringLiteral("no opaque pixel: ") + out));
+
+    QCOMPARE(PngChunks(ReadAll(path)),
+             QStringList({QStringLiteral("IHDR"), QStringLiteral("pHYs"), QStringLiteral("IDAT"),
+                          QStringLiteral("IEND")}));
+}
+
+// The icon as GNOME finds it for the menu entry: the shell takes the entry's
+// Icon through GLib's desktop-entry reader and looks it up in the icon theme
+// at the size it draws. At the dash's and the menus' sizes the theme must
+// give the PNG made for that size, from this package, never the generic
+// program icon, and it must load at that size.
+void TestE2ePackage::iconThemeFindsTheEntrysIcon() {
+    QProcessEnvironment env = Plain();
+    // GLib skips an entry whose program is not on PATH.
+    env.insert(QStringLiteral("PATH"),
+               root_ + QStringLiteral("/usr/bin:") + env.value(QStringLiteral("PATH")));
+    const QString icons = root_ + QStringLiteral("/usr/share/icons");
+    const QList<int> sizes = {16, 32, 48, 64};
+    QStringList args = {kIconProbe, QStringLiteral("theme"),
+                        root_ + QStringLiteral("/usr/share/applications/brickcalc.desktop"), icons};
+    for (const int size : sizes) {
+        args << QString::number(size);
+    }
+    QString out;
+    E2E_DO(RunTool(kPython, args, env, &out, E2E_ERR));
+    const QStringList lines = out.trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), sizes.size());
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const int size = sizes.at(i);
+        const QStringList found = lines.at(i).split(QLatin1Char(' '));
+        QCOMPARE(found.size(), 4);
+        QCOMPARE(found.at(0).toInt(), size);
+        QCOMPARE(found.at(1), root_ + QLatin1Char('/') + IconPng(size));
+        QCOMPARE(found.at(2).toInt(), size);
+        QCOMPARE(found.at(3).toInt(), size);
     }
 }
 
