@@ -7,14 +7,21 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 
 #include "engine/form_data.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/form_driver.h"
+#include "tests/e2e/shell_session.h"
 
 using namespace brickcalc;
 using namespace brickcalc::e2e;
@@ -71,6 +78,7 @@ QStringList PackageFiles() {
 // The Python that has Debian's GObject bindings, whatever python3 PATH finds.
 const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kIconProbe = QStringLiteral(BRICKCALC_E2E_ICON_PROBE);
+const QString kShellProbe = QStringLiteral(BRICKCALC_E2E_SHELL_PROBE);
 
 // The types of a PNG's chunks in file order; empty for a file that is not
 // a whole PNG.
@@ -118,6 +126,7 @@ class TestE2ePackage : public QObject {
     void iconAtEverySize_data();
     void iconAtEverySize();
     void iconThemeFindsTheEntrysIcon();
+    void gnomeDashShowsTheIcon();
     void binariesStrippedReportToolWorks();
     void unpackedProgramShowsItsVersion();
 
@@ -355,6 +364,102 @@ void TestE2ePackage::iconThemeFindsTheEntrysIcon() {
         QCOMPARE(found.at(2).toInt(), size);
         QCOMPARE(found.at(3).toInt(), size);
     }
+}
+
+// The dash as a user meets it on GNOME after installing the package: GNOME
+// Shell itself, nested on Xvfb with the unpacked package as its installed
+// software, has the entry among its apps and the program as a favourite in
+// the overview's dash. The tile must show the program's icon, the PNG made
+// for the dash's icon size, and neither the generic program icon nor an
+// empty square: its opaque pixels are compared with the shell's picture of
+// the screen.
+void TestE2ePackage::gnomeDashShowsTheIcon() {
+    if (test::FindProgram(QStringLiteral("gnome-shell")).isEmpty()) {
+        QSKIP("gnome-shell is not installed: the icon in GNOME's dash is not checked");
+    }
+    TXSession x;
+    QString why;
+    if (!x.start(&why, QSize(1600, 1200))) {
+        QSKIP(qPrintable(NoXServer(why)));
+    }
+    const QString id = QStringLiteral("brickcalc.desktop");
+    TShellSession shell({root_ + QStringLiteral("/usr/share"),
+                         root_ + QStringLiteral("/usr/bin"),
+                         {id},
+                         kShellProbe});
+    E2E_DO(shell.start(x, QSize(1280, 1024), E2E_ERR));
+
+    // The entry as the shell's app system reads it.
+    const QString app =
+        QStringLiteral("imports.gi.Shell.AppSystem.get_default().lookup_app('%1')").arg(id);
+    QString json;
+    E2E_DO(shell.eval(QStringLiteral("const app = %1; app ? [app.get_name(), "
+                                     "app.get_app_info().get_icon().to_string()] : null")
+                          .arg(app),
+                      &json, E2E_ERR));
+    QCOMPARE(QJsonDocument::fromJson(json.toUtf8()).array(),
+             QJsonArray({QStringLiteral("Калькулятор кирпича"), QStringLiteral("brickcalc")}));
+
+    // The overview, its dash and the program's tile there, once its icon
+    // has been loaded and set.
+    E2E_DO(shell.eval(QStringLiteral("imports.ui.main.overview.show(); true"), nullptr, E2E_ERR));
+    const QString tile = QStringLiteral(
+                             "imports.ui.main.overview.dash._box.get_children().map(c => c.child)"
+                             ".find(c => c && c.app && c.app.get_id() === '%1')")
+                             .arg(id);
+    E2E_DO(shell.waitFor(
+        QStringLiteral("const o = imports.ui.main.overview; const t = %1; "
+                       "o.visible && !o.animationInProgress && !!t && t.icon.icon.mapped && "
+                       "t.icon.icon.get_n_children() === 1 && "
+                       "!!t.icon.icon.get_first_child().content")
+            .arg(tile),
+        E2E_ERR));
+    E2E_DO(shell.eval(QStringLiteral("const i = (%1).icon; const [x, y] = "
+                                     "i.icon.get_transformed_position(); "
+                                     "({x: Math.round(x), y: Math.round(y), size: i.iconSize})")
+                          .arg(tile),
+                      &json, E2E_ERR));
+    const QJsonObject place = QJsonDocument::fromJson(json.toUtf8()).object();
+    const int size = place.value(QStringLiteral("size")).toInt();
+    const QPoint at(place.value(QStringLiteral("x")).toInt(),
+                    place.value(QStringLiteral("y")).toInt());
+    qInfo("the dash shows the icon at %d px, at %d,%d", size, at.x(), at.y());
+    QVERIFY2(std::find(std::begin(kIconSizes), std::end(kIconSizes), size) != std::end(kIconSizes),
+             qPrintable(json));
+
+    const QString picture = dir_.filePath(QStringLiteral("dash.png"));
+    E2E_DO(shell.screenshot(picture, E2E_ERR));
+    const QImage screen = QImage(picture).convertToFormat(QImage::Format_ARGB32);
+    const QImage icon =
+        QImage(root_ + QLatin1Char('/') + IconPng(size)).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!screen.isNull() && !icon.isNull());
+    QVERIFY2(screen.rect().contains(QRect(at, icon.size())), qPrintable(json));
+    // An opaque pixel of the icon covers what lies beneath it: the screen
+    // shows its colour, give or take the rounding of the shell's painting.
+    int opaque = 0;
+    int matching = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            const QRgb want = icon.pixel(x, y);
+            if (qAlpha(want) != 255) {
+                continue;
+            }
+            ++opaque;
+            const QRgb got = screen.pixel(at.x() + x, at.y() + y);
+            if (std::abs(qRed(got) - qRed(want)) <= 8 &&
+                std::abs(qGreen(got) - qGreen(want)) <= 8 &&
+                std::abs(qBlue(got) - qBlue(want)) <= 8) {
+                ++matching;
+            }
+        }
+    }
+    qInfo("%d of the icon's %d opaque pixels on the screen", matching, opaque);
+    QVERIFY(opaque > 0);
+    QVERIFY2(matching * 10 >= opaque * 9,
+             qPrintable(QStringLiteral("%1 of the icon's %2 opaque pixels on the screen (%3)")
+                            .arg(matching)
+                            .arg(opaque)
+                            .arg(picture)));
 }
 
 void TestE2ePackage::binariesStrippedReportToolWorks() {
