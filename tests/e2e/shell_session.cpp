@@ -65,7 +65,7 @@ TShellSession::~TShellSession() {
 }
 
 QString TShellSession::runtimeDir() const {
-    return dir_ != nullptr ? dir_->filePath(QStringLiteral("runtime")) : QString();
+    return SessionRuntimeDir(dir_);
 }
 
 QString TShellSession::home() const {
@@ -189,11 +189,7 @@ void TShellSession::stop() {
 }
 
 QString TShellSession::logs() const {
-    if (dir_ == nullptr) {
-        return {};
-    }
-    QFile file(dir_->filePath(QStringLiteral("shell.out")));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return SessionFileText(dir_, QStringLiteral("shell.out"));
 }
 
 bool TShellSession::eval(const QString& expression, QString* json, QString* error) const {

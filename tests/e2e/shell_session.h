@@ -68,7 +68,6 @@ class TShellSession : public TCompositorSession {
   private:
     QString home() const;
     bool prepareHome(QString* whyNot) const;
-    QProcessEnvironment busEnvironment() const;
 
     TShellDesktop desktop_;
     std::unique_ptr<QTemporaryDir> dir_;
