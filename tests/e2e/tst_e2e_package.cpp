@@ -3,7 +3,10 @@
 // appstreamcli, unpacked (never installed into the system), and its
 // programs run from the unpacked files: the report tool prints the default
 // report, and the window opens on Xvfb with its version in the caption,
-// read from the version record that survived stripping.
+// read from the version record that survived stripping. Its icons are read
+// as GNOME's desktop reads them: each file through gdk-pixbuf, the menu
+// entry's icon through GTK's icon theme, and the dash's tile in GNOME Shell
+// itself, run with the unpacked files as its installed software.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
