@@ -23,16 +23,18 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 // gdbus writes the reply as GVariant text: "(true, 'value')", the string
-// with its quotes and backslashes escaped.
+// in single quotes (double ones where it holds a single quote and no double
+// one) with its quotes and backslashes escaped.
 bool ReadEvalReply(const QString& reply, bool* success, QString* value) {
-    static const QRegularExpression form(QStringLiteral("^\\((true|false), '(.*)'\\)$"),
-                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression form(
+        QStringLiteral("^\\((true|false), (?:'(.*)'|\"(.*)\")\\)$"),
+        QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = form.match(reply.trimmed());
     if (!m.hasMatch()) {
         return false;
     }
     *success = m.captured(1) == QStringLiteral("true");
-    const QString escaped = m.captured(2);
+    const QString escaped = m.capturedLength(2) > 0 ? m.captured(2) : m.captured(3);
     value->clear();
     for (qsizetype i = 0; i < escaped.size(); ++i) {
         QChar c = escaped.at(i);
