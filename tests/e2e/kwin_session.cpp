@@ -34,11 +34,6 @@ QString ProgramLoader() {
     return loader;
 }
 
-QString ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 }  // namespace
 
 TKWinSession::~TKWinSession() {
@@ -46,7 +41,7 @@ TKWinSession::~TKWinSession() {
 }
 
 QString TKWinSession::runtimeDir() const {
-    return dir_ != nullptr ? dir_->filePath(QStringLiteral("runtime")) : QString();
+    return SessionRuntimeDir(dir_);
 }
 
 bool TKWinSession::start(const TXSession& x, QSize output, QString* whyNot) {
@@ -65,7 +60,8 @@ bool TKWinSession::start(const TXSession& x, QSize output, QString* whyNot) {
         return false;
     }
     const QDir home(dir_->filePath(QStringLiteral("home")));
-    const QString displayFile = dir_->filePath(QStringLiteral("xwayland"));
+    const QString displayName = QStringLiteral("xwayland");
+    const QString displayFile = dir_->filePath(displayName);
     const QString tell = dir_->filePath(QStringLiteral("tell-display"));
     QFile script(tell);
     if (!home.mkpath(QStringLiteral(".config")) || !home.mkpath(QStringLiteral(".local/share")) ||
@@ -140,7 +136,7 @@ bool TKWinSession::start(const TXSession& x, QSize output, QString* whyNot) {
         }
     }
     const bool up = WaitUntil([&] {
-        const QStringList told = ReadFile(displayFile).split(QLatin1Char('\n'));
+        const QStringList told = SessionFileText(dir_, displayName).split(QLatin1Char('\n'));
         if (told.size() >= 2) {
             xwaylandDisplay_ = told[0];
             xwaylandAuthority_ = told[1];
@@ -164,7 +160,7 @@ void TKWinSession::stop() {
 }
 
 QString TKWinSession::logs() const {
-    return dir_ != nullptr ? ReadFile(dir_->filePath(QStringLiteral("kwin.out"))) : QString();
+    return SessionFileText(dir_, QStringLiteral("kwin.out"));
 }
 
 }  // namespace brickcalc::e2e
