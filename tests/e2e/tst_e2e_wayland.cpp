@@ -113,6 +113,9 @@ class TProtocolLog {
     QRect mainGeometry;  // the window's part of its surface
     bool errorBoxShown = false;
     bool errorBoxAlive = false;
+    int errorBoxSurface = 0;
+    QRect errorBoxGeometry;  // the box's part of its surface
+    int pointerFrames = 0;   // pointer events come in frames; one more has ended
     int keyboardSurface = 0;
     int pointerSurface = 0;
     std::optional<QPoint> pointerLocal;  // in the surface's own coordinates
@@ -180,6 +183,8 @@ class TProtocolLog {
             QStringLiteral(R"re(\] wl_pointer@\d+\.button\(\d+, \d+, \d+, 1\))re"));
         static const QRegularExpression keyboardEnter(
             QStringLiteral(R"re(\] wl_keyboard@\d+\.enter\(\d+, wl_surface@(\d+))re"));
+        static const QRegularExpression pointerFrame(
+            QStringLiteral(R"re(\] wl_pointer@\d+\.frame\(\))re"));
         static const QRegularExpression keyboardLeave(
             QStringLiteral(R"re(\] wl_keyboard@\d+\.leave\()re"));
 
@@ -203,6 +208,9 @@ class TProtocolLog {
                 errorBoxShown = true;
                 errorBoxAlive = true;
                 errorBox_ = id(1);
+                errorBoxXdg_ = toplevelSurface_.value(id(1));
+                errorBoxSurface = surface;
+                errorBoxGeometry = geometries_.value(errorBoxXdg_);
             }
         } else if ((m = toplevelGone.match(l)).hasMatch()) {
             if (id(1) == errorBox_) {
@@ -210,8 +218,11 @@ class TProtocolLog {
                 errorBox_ = 0;
             }
         } else if ((m = geometry.match(l)).hasMatch()) {
+            geometries_[id(1)] = QRect(id(2), id(3), id(4), id(5));
             if (id(1) == mainXdg_) {
-                mainGeometry = QRect(id(2), id(3), id(4), id(5));
+                mainGeometry = geometries_[id(1)];
+            } else if (id(1) == errorBoxXdg_) {
+                errorBoxGeometry = geometries_[id(1)];
             }
         } else if ((m = adjust.match(l)).hasMatch()) {
             adjustments_[id(1)] = id(2);
@@ -254,6 +265,8 @@ class TProtocolLog {
             pointerSurface = id(1);
         } else if (moveRequest.match(l).hasMatch()) {
             moveAsked = true;
+        } else if (pointerFrame.match(l).hasMatch()) {
+            ++pointerFrames;
         } else if (pointerLeave.match(l).hasMatch()) {
             pointerSurface = 0;
             moveBegun = moveBegun || moveAsked;
@@ -283,6 +296,8 @@ class TProtocolLog {
     QHash<int, QList<QRect>> inputRegions_;  // wl_surface -> its input region
     int mainXdg_ = 0;
     int errorBox_ = 0;
+    int errorBoxXdg_ = 0;
+    QHash<int, QRect> geometries_;  // xdg_surface -> its window geometry
 };
 
 // xdg_positioner's constraint adjustments.
@@ -324,6 +339,12 @@ class TestE2eWayland : public QObject {
     // Where the native window's surface is: the pointer is put at a known
     // place over it and the surface's own coordinates of the pointer read.
     bool findNativeWindow(QPoint over, QString* error);
+    // The same for any of the program's surfaces: where `surface` lies.
+    bool findNativeSurface(int surface, QPoint over, QPoint* at, QString* error);
+    // Where the native error box lies on the screen: the pointer goes over
+    // the output, coming back to the main window between steps, until the
+    // box's surface is told of it.
+    bool findNativeErrorBox(QRect* box, QString* error);
     bool pointerTool(const QStringList& args, QString* error);
     // Whether the compositor has told the program the pointer is at
     // `screen`: the program's own protocol log (native), XWayland's pointer.
@@ -634,6 +655,10 @@ bool TestE2eWayland::pointerReaches(QPoint screen, QString* error) {
 }
 
 bool TestE2eWayland::findNativeWindow(QPoint over, QString* error) {
+    return findNativeSurface(log_.mainSurface, over, &windowAt_, error);
+}
+
+bool TestE2eWayland::findNativeSurface(int surface, QPoint over, QPoint* at, QString* error) {
     // The pointer goes back and forth by one pixel until two motions in a
     // row are reported one pixel apart: a report that comes late (the
     // surface entered at the end of a move, say) cannot pass for the last.
@@ -657,20 +682,75 @@ bool TestE2eWayland::findNativeWindow(QPoint over, QString* error) {
         }
         if (!WaitUntil([&] {
                 readLog();
-                return log_.pointerLocal.has_value() && log_.pointerSurface == log_.mainSurface;
+                return log_.pointerLocal.has_value() && log_.pointerSurface == surface;
             })) {
             *error = QStringLiteral("the window is not told of the pointer");
             return false;
         }
         const QPoint local = *log_.pointerLocal;
         if (previous && local - *previous == QPoint(offset - previousOffset, 0)) {
-            windowAt_ = over + QPoint(offset, 0) - local;
+            *at = over + QPoint(offset, 0) - local;
             return true;
         }
         previous = local;
         previousOffset = offset;
     }
     *error = QStringLiteral("the pointer's motions do not add up");
+    return false;
+}
+
+bool TestE2eWayland::findNativeErrorBox(QRect* box, QString* error) {
+    readLog();
+    const QSize size = log_.errorBoxGeometry.size();
+    if (log_.errorBoxSurface == 0 || size.width() < 20 || size.height() < 20) {
+        *error = QStringLiteral("the error box has not set its geometry");
+        return false;
+    }
+    // Steps of half the box's size cannot miss it. Each one starts under
+    // some surface of the program (from the main window, the window or the
+    // box over it, after a step that found none), so that it ends in a
+    // frame of pointer events whether or not it lands on one.
+    const QPoint home = windowAt_ + log_.mainGeometry.center();
+    const int dx = size.width() / 2;
+    const int dy = size.height() / 2;
+    const auto framed = [&](QPoint p) {
+        for (int round = 0; round < 10; ++round) {
+            readLog();
+            const int frames = log_.pointerFrames;
+            const QPoint aside = p + QPoint(round % 2, 0);
+            if (!pointerTool({QStringLiteral("mousemove"), QString::number(aside.x()),
+                              QString::number(aside.y())},
+                             error)) {
+                return false;
+            }
+            if (WaitUntil(
+                    [&] {
+                        readLog();
+                        return log_.pointerFrames > frames;
+                    },
+                    3000)) {
+                return true;
+            }
+        }
+        *error = QStringLiteral("no pointer events at %1,%2").arg(p.x()).arg(p.y());
+        return false;
+    };
+    for (int y = dy / 2; y < kOutput.height(); y += dy) {
+        for (int x = dx / 2; x < kOutput.width(); x += dx) {
+            if ((log_.pointerSurface == 0 && !framed(home)) || !framed(QPoint(x, y))) {
+                return false;
+            }
+            if (log_.pointerSurface == log_.errorBoxSurface) {
+                QPoint at;
+                if (!findNativeSurface(log_.errorBoxSurface, QPoint(x, y), &at, error)) {
+                    return false;
+                }
+                *box = QRect(at + log_.errorBoxGeometry.topLeft(), log_.errorBoxGeometry.size());
+                return true;
+            }
+        }
+    }
+    *error = QStringLiteral("the pointer found the error box nowhere on the screen");
     return false;
 }
 
@@ -1021,11 +1101,15 @@ void TestE2eWayland::useTheWindow() {
         return !boxId.isEmpty() && active.trimmed() == boxId;
     };
     QVERIFY2(WaitUntil(boxShown), "no focused error box");
-    if (!native) {
+    {
         // The compositor places the box, wherever it likes, as long as the
         // whole box is on the screen.
         QRect box;
-        QVERIFY(xWindowRect(boxId, &box));
+        if (native) {
+            E2E_DO(findNativeErrorBox(&box, E2E_ERR));
+        } else {
+            QVERIFY(xWindowRect(boxId, &box));
+        }
         const QString boxWhere = QStringLiteral("the error box at %1,%2 %3x%4")
                                      .arg(box.x())
                                      .arg(box.y())
