@@ -771,8 +771,8 @@ bool TestE2eWayland::dragDown(const QRect& client, int by, QString* error) {
     bool moving = false;
     if (kOnKWin) {
         // KWin draws the title bar round a native window too, and moves
-        // from where the button went down once the pointer has gone past
-        // a threshold, as mutter's own title bar does.
+        // the window by the pointer's way from where the button went
+        // down, as mutter's own title bar does.
         moving = true;
     } else if (native_) {
         // The window loses the pointer when Weston's move begins; mutter
@@ -1003,8 +1003,8 @@ void TestE2eWayland::useTheWindow() {
     const QRect before = client;
     E2E_DO(locateClient(&client, E2E_ERR));
     if (kOnKWin) {
-        // KWin snaps a dragged window's edge to the screen's edge within
-        // its snap zone, 10 pixels by default.
+        // KWin snaps a dragged window's edge to the screen's edge nearby
+        // (by 4 pixels here): up to 10 pixels sideways are let pass.
         QCOMPARE(client.top(), before.top() + drag);
         QVERIFY2(qAbs(client.left() - before.left()) <= 10,
                  qPrintable(QString::number(client.left())));
