@@ -1,5 +1,6 @@
-// The program on a Wayland desktop: Weston, or GNOME's mutter where the
-// check is built with BRICKCALC_E2E_ON_MUTTER, nested in the checks' Xvfb,
+// The program on a Wayland desktop: Weston, GNOME's mutter where the check
+// is built with BRICKCALC_E2E_ON_MUTTER, or KDE Plasma's KWin where it is
+// built with BRICKCALC_E2E_ON_KWIN, nested in the checks' Xvfb,
 // the program started as a user's desktop starts it, with no platform named:
 // once with WAYLAND_DISPLAY alone (a desktop without X11: the program is a
 // native Wayland client) and once with XWayland's DISPLAY beside it (GNOME,
@@ -30,6 +31,7 @@
 #include "tests/e2e/atspi_bus.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/form_driver.h"
+#include "tests/e2e/kwin_session.h"
 #include "tests/e2e/mutter_session.h"
 #include "tests/e2e/weston_session.h"
 #include "tests/support/tools.h"
@@ -44,6 +46,11 @@ constexpr bool kOnMutter = true;
 #else
 constexpr bool kOnMutter = false;
 #endif
+#ifdef BRICKCALC_E2E_ON_KWIN
+constexpr bool kOnKWin = true;
+#else
+constexpr bool kOnKWin = false;
+#endif
 
 const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kProbe = QStringLiteral(BRICKCALC_E2E_ATSPI_PROBE);
@@ -51,9 +58,10 @@ const QString kProbe = QStringLiteral(BRICKCALC_E2E_ATSPI_PROBE);
 // decoration; Weston puts a window that fills the output at its corner, and
 // a smaller one at a place of its own choosing. mutter maximizes a window
 // that nearly fills the output, and a maximized window is not dragged: its
-// output leaves room round the window. (Where the window is, is measured
-// all the same: a Wayland client is never told it.)
-const QSize kOutput = kOnMutter ? QSize(1100, 650) : QSize(834, 570);
+// output leaves room round the window; KWin does not, and takes the same
+// room. (Where the window is, is measured all the same: a Wayland client
+// is never told it.)
+const QSize kOutput = kOnMutter || kOnKWin ? QSize(1100, 650) : QSize(834, 570);
 // How far the title bar is dragged: "Кладочная сетка" then lies so near the
 // bottom that its list does not fit below it.
 constexpr int kDrag = kOnMutter ? 170 : 150;
@@ -105,6 +113,9 @@ class TProtocolLog {
     QRect mainGeometry;  // the window's part of its surface
     bool errorBoxShown = false;
     bool errorBoxAlive = false;
+    int errorBoxSurface = 0;
+    QRect errorBoxGeometry;  // the box's part of its surface
+    int pointerFrames = 0;   // pointer events come in frames; one more has ended
     int keyboardSurface = 0;
     int pointerSurface = 0;
     std::optional<QPoint> pointerLocal;  // in the surface's own coordinates
@@ -172,6 +183,8 @@ class TProtocolLog {
             QStringLiteral(R"re(\] wl_pointer@\d+\.button\(\d+, \d+, \d+, 1\))re"));
         static const QRegularExpression keyboardEnter(
             QStringLiteral(R"re(\] wl_keyboard@\d+\.enter\(\d+, wl_surface@(\d+))re"));
+        static const QRegularExpression pointerFrame(
+            QStringLiteral(R"re(\] wl_pointer@\d+\.frame\(\))re"));
         static const QRegularExpression keyboardLeave(
             QStringLiteral(R"re(\] wl_keyboard@\d+\.leave\()re"));
 
@@ -195,6 +208,9 @@ class TProtocolLog {
                 errorBoxShown = true;
                 errorBoxAlive = true;
                 errorBox_ = id(1);
+                errorBoxXdg_ = toplevelSurface_.value(id(1));
+                errorBoxSurface = surface;
+                errorBoxGeometry = geometries_.value(errorBoxXdg_);
             }
         } else if ((m = toplevelGone.match(l)).hasMatch()) {
             if (id(1) == errorBox_) {
@@ -202,8 +218,11 @@ class TProtocolLog {
                 errorBox_ = 0;
             }
         } else if ((m = geometry.match(l)).hasMatch()) {
+            geometries_[id(1)] = QRect(id(2), id(3), id(4), id(5));
             if (id(1) == mainXdg_) {
-                mainGeometry = QRect(id(2), id(3), id(4), id(5));
+                mainGeometry = geometries_[id(1)];
+            } else if (id(1) == errorBoxXdg_) {
+                errorBoxGeometry = geometries_[id(1)];
             }
         } else if ((m = adjust.match(l)).hasMatch()) {
             adjustments_[id(1)] = id(2);
@@ -246,6 +265,8 @@ class TProtocolLog {
             pointerSurface = id(1);
         } else if (moveRequest.match(l).hasMatch()) {
             moveAsked = true;
+        } else if (pointerFrame.match(l).hasMatch()) {
+            ++pointerFrames;
         } else if (pointerLeave.match(l).hasMatch()) {
             pointerSurface = 0;
             moveBegun = moveBegun || moveAsked;
@@ -275,6 +296,8 @@ class TProtocolLog {
     QHash<int, QList<QRect>> inputRegions_;  // wl_surface -> its input region
     int mainXdg_ = 0;
     int errorBox_ = 0;
+    int errorBoxXdg_ = 0;
+    QHash<int, QRect> geometries_;  // xdg_surface -> its window geometry
 };
 
 // xdg_positioner's constraint adjustments.
@@ -316,6 +339,12 @@ class TestE2eWayland : public QObject {
     // Where the native window's surface is: the pointer is put at a known
     // place over it and the surface's own coordinates of the pointer read.
     bool findNativeWindow(QPoint over, QString* error);
+    // The same for any of the program's surfaces: where `surface` lies.
+    bool findNativeSurface(int surface, QPoint over, QPoint* at, QString* error);
+    // Where the native error box lies on the screen: the pointer goes over
+    // the output, coming back to the main window between steps, until the
+    // box's surface is told of it.
+    bool findNativeErrorBox(QRect* box, QString* error);
     bool pointerTool(const QStringList& args, QString* error);
     // Whether the compositor has told the program the pointer is at
     // `screen`: the program's own protocol log (native), XWayland's pointer.
@@ -327,6 +356,8 @@ class TestE2eWayland : public QObject {
     // aside and back.
     bool pointerReaches(QPoint screen, QString* error);
     QString xMainWindow() const;
+    // Where an X window's client area lies on XWayland's screen.
+    bool xWindowRect(const QString& id, QRect* rect) const;
 
     bool native_ = false;
     std::unique_ptr<TXSession> x_;
@@ -367,6 +398,8 @@ QString TestE2eWayland::startDesktop(QSize output) {
     }
     if (kOnMutter) {
         compositor_ = std::make_unique<TMutterSession>();
+    } else if (kOnKWin) {
+        compositor_ = std::make_unique<TKWinSession>();
     } else {
         compositor_ = std::make_unique<TWestonSession>();
     }
@@ -424,27 +457,36 @@ bool TestE2eWayland::locateClient(QRect* client, QString* error) {
             *error = QStringLiteral("the window has not set its geometry");
             return false;
         }
-        // Qt draws its own frame: even borders, the title bar above.
+        // Qt draws its own frame: even borders, the title bar above; KWin
+        // draws the frame round the window itself, outside its geometry.
         const int border = (g.width() - 828) / 2;
         *client = QRect(windowAt_ + QPoint(border, g.height() - 537 - border), QSize(828, 537));
         return true;
     }
+    if (!xWindowRect(xMainWindow(), client)) {
+        if (error != nullptr) {
+            *error = QStringLiteral("no main window on XWayland's display");
+        }
+        return false;
+    }
+    return true;
+}
+
+bool TestE2eWayland::xWindowRect(const QString& id, QRect* rect) const {
     QString out;
-    const QString id = xMainWindow();
-    if (id.isEmpty() || !test::RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id},
-                                       compositor_->xwaylandToolEnvironment(
-                                           QProcessEnvironment::systemEnvironment()),
-                                       &out, error)) {
-        *error = QStringLiteral("no main window on XWayland's display");
+    if (id.isEmpty() ||
+        !test::RunTool(
+            QStringLiteral("xwininfo"), {QStringLiteral("-id"), id},
+            compositor_->xwaylandToolEnvironment(QProcessEnvironment::systemEnvironment()), &out)) {
         return false;
     }
     const auto field = [&](const QString& name) {
         const QRegularExpression re(name + QStringLiteral(":\\s*(-?\\d+)"));
         return re.match(out).captured(1).toInt();
     };
-    *client = QRect(field(QStringLiteral("Absolute upper-left X")),
-                    field(QStringLiteral("Absolute upper-left Y")), field(QStringLiteral("Width")),
-                    field(QStringLiteral("Height")));
+    *rect = QRect(field(QStringLiteral("Absolute upper-left X")),
+                  field(QStringLiteral("Absolute upper-left Y")), field(QStringLiteral("Width")),
+                  field(QStringLiteral("Height")));
     return true;
 }
 
@@ -613,6 +655,10 @@ bool TestE2eWayland::pointerReaches(QPoint screen, QString* error) {
 }
 
 bool TestE2eWayland::findNativeWindow(QPoint over, QString* error) {
+    return findNativeSurface(log_.mainSurface, over, &windowAt_, error);
+}
+
+bool TestE2eWayland::findNativeSurface(int surface, QPoint over, QPoint* at, QString* error) {
     // The pointer goes back and forth by one pixel until two motions in a
     // row are reported one pixel apart: a report that comes late (the
     // surface entered at the end of a move, say) cannot pass for the last.
@@ -636,14 +682,14 @@ bool TestE2eWayland::findNativeWindow(QPoint over, QString* error) {
         }
         if (!WaitUntil([&] {
                 readLog();
-                return log_.pointerLocal.has_value() && log_.pointerSurface == log_.mainSurface;
+                return log_.pointerLocal.has_value() && log_.pointerSurface == surface;
             })) {
             *error = QStringLiteral("the window is not told of the pointer");
             return false;
         }
         const QPoint local = *log_.pointerLocal;
         if (previous && local - *previous == QPoint(offset - previousOffset, 0)) {
-            windowAt_ = over + QPoint(offset, 0) - local;
+            *at = over + QPoint(offset, 0) - local;
             return true;
         }
         previous = local;
@@ -653,10 +699,66 @@ bool TestE2eWayland::findNativeWindow(QPoint over, QString* error) {
     return false;
 }
 
+bool TestE2eWayland::findNativeErrorBox(QRect* box, QString* error) {
+    readLog();
+    const QSize size = log_.errorBoxGeometry.size();
+    if (log_.errorBoxSurface == 0 || size.width() < 20 || size.height() < 20) {
+        *error = QStringLiteral("the error box has not set its geometry");
+        return false;
+    }
+    // Steps of half the box's size cannot miss it. Each one starts under
+    // some surface of the program (from the main window, the window or the
+    // box over it, after a step that found none), so that it ends in a
+    // frame of pointer events whether or not it lands on one.
+    const QPoint home = windowAt_ + log_.mainGeometry.center();
+    const int dx = size.width() / 2;
+    const int dy = size.height() / 2;
+    const auto framed = [&](QPoint p) {
+        for (int round = 0; round < 10; ++round) {
+            readLog();
+            const int frames = log_.pointerFrames;
+            const QPoint aside = p + QPoint(round % 2, 0);
+            if (!pointerTool({QStringLiteral("mousemove"), QString::number(aside.x()),
+                              QString::number(aside.y())},
+                             error)) {
+                return false;
+            }
+            if (WaitUntil(
+                    [&] {
+                        readLog();
+                        return log_.pointerFrames > frames;
+                    },
+                    3000)) {
+                return true;
+            }
+        }
+        *error = QStringLiteral("no pointer events at %1,%2").arg(p.x()).arg(p.y());
+        return false;
+    };
+    for (int y = dy / 2; y < kOutput.height(); y += dy) {
+        for (int x = dx / 2; x < kOutput.width(); x += dx) {
+            if ((log_.pointerSurface == 0 && !framed(home)) || !framed(QPoint(x, y))) {
+                return false;
+            }
+            if (log_.pointerSurface == log_.errorBoxSurface) {
+                QPoint at;
+                if (!findNativeSurface(log_.errorBoxSurface, QPoint(x, y), &at, error)) {
+                    return false;
+                }
+                *box = QRect(at + log_.errorBoxGeometry.topLeft(), log_.errorBoxGeometry.size());
+                return true;
+            }
+        }
+    }
+    *error = QStringLiteral("the pointer found the error box nowhere on the screen");
+    return false;
+}
+
 bool TestE2eWayland::dragDown(const QRect& client, int by, QString* error) {
     const QPoint title(client.center().x(), client.top() - 12);
-    // The press must find the pointer over the title bar, as the program sees it.
-    if ((native_ && !pointerReaches(title, error)) ||
+    // The press must find the pointer over the title bar, as the program
+    // sees it where the title bar is the program's own (not on KWin's).
+    if ((native_ && !kOnKWin && !pointerReaches(title, error)) ||
         !pointerTool({QStringLiteral("mousemove"), QString::number(title.x()),
                       QString::number(title.y()), QStringLiteral("mousedown"), QStringLiteral("1")},
                      error)) {
@@ -667,7 +769,12 @@ bool TestE2eWayland::dragDown(const QRect& client, int by, QString* error) {
     // program (native) or the X window manager (XWayland), and only then
     // does the pointer go on.
     bool moving = false;
-    if (native_) {
+    if (kOnKWin) {
+        // KWin draws the title bar round a native window too, and moves
+        // the window by the pointer's way from where the button went
+        // down, as mutter's own title bar does.
+        moving = true;
+    } else if (native_) {
         // The window loses the pointer when Weston's move begins; mutter
         // moves from where the button went down, and takes the pointer from
         // the window at the next motion only.
@@ -883,10 +990,27 @@ void TestE2eWayland::useTheWindow() {
     E2E_DO(x_->click(at("Edit_h"), E2E_ERR));
 
     // The list of "Кладочная сетка" with the window dragged down: all its items show.
-    E2E_DO(dragDown(client, kDrag, E2E_ERR));
+    // On KWin the window does not always open at one place through XWayland
+    // (mostly at the program's fitted place, now and then at the screen's
+    // top-left corner): it is dragged from wherever it is to where the box
+    // ends 40 pixels above the screen's bottom.
+    const int drag =
+        kOnKWin
+            ? kOutput.height() - 40 -
+                  (client.top() + form.controlRect(QStringLiteral("ComboBox_Masonrymesh")).bottom())
+            : kDrag;
+    E2E_DO(dragDown(client, drag, E2E_ERR));
     const QRect before = client;
     E2E_DO(locateClient(&client, E2E_ERR));
-    QCOMPARE(client.topLeft(), before.topLeft() + QPoint(0, kDrag));
+    if (kOnKWin) {
+        // KWin snaps a dragged window's edge to the screen's edge nearby
+        // (by 4 pixels here): up to 10 pixels sideways are let pass.
+        QCOMPARE(client.top(), before.top() + drag);
+        QVERIFY2(qAbs(client.left() - before.left()) <= 10,
+                 qPrintable(QString::number(client.left())));
+    } else {
+        QCOMPARE(client.topLeft(), before.topLeft() + QPoint(0, drag));
+    }
     const QRect mesh =
         form.controlRect(QStringLiteral("ComboBox_Masonrymesh")).translated(client.topLeft());
     QVERIFY2(mesh.bottom() + kMeshItems * kItemHeight > kOutput.height(),
@@ -910,8 +1034,8 @@ void TestE2eWayland::useTheWindow() {
                               .arg(mesh.width())
                               .arg(mesh.height());
     qInfo("%s", qPrintable(where));
-    if (native && kOnMutter) {
-        // mutter flips the list onto the screen, about the 1 x 1 point at
+    if (native && (kOnMutter || kOnKWin)) {
+        // mutter and KWin flip the list onto the screen, about the 1 x 1 point at
         // the box's bottom edge that Qt 6.4's Wayland layer anchors it at
         // rather than about the box: the flipped list ends where the box
         // ends and covers it.
@@ -977,6 +1101,23 @@ void TestE2eWayland::useTheWindow() {
         return !boxId.isEmpty() && active.trimmed() == boxId;
     };
     QVERIFY2(WaitUntil(boxShown), "no focused error box");
+    {
+        // The compositor places the box, wherever it likes, as long as the
+        // whole box is on the screen.
+        QRect box;
+        if (native) {
+            E2E_DO(findNativeErrorBox(&box, E2E_ERR));
+        } else {
+            QVERIFY(xWindowRect(boxId, &box));
+        }
+        const QString boxWhere = QStringLiteral("the error box at %1,%2 %3x%4")
+                                     .arg(box.x())
+                                     .arg(box.y())
+                                     .arg(box.width())
+                                     .arg(box.height());
+        qInfo("%s", qPrintable(boxWhere));
+        QVERIFY2(QRect(QPoint(), kOutput).contains(box), qPrintable(boxWhere));
+    }
     const QString mainId = xMainWindow();
     QElapsedTimer sinceClose;
     E2E_DO(x_->key({QStringLiteral("Return")}, E2E_ERR));
@@ -1004,7 +1145,8 @@ void TestE2eWayland::useTheWindow() {
     E2E_DO(expectText(QStringLiteral("pane"), ExpectedReport(values).lines.join(QLatin1Char('\n')),
                       E2E_ERR));
 
-    // The close box of the frame: Qt's own on Wayland, Weston's round an X11 window.
+    // The close box of the frame: Qt's own on Wayland, Weston's round an X11
+    // window; KWin's Breeze frame has its close box at Qt's place, both ways.
     E2E_DO(locateClient(&client, E2E_ERR));
     const QPoint closeBox = native ? QPoint(client.right() - 13, client.top() - 15)
                                    : QPoint(client.right() - 14, client.top() - 14);
@@ -1028,7 +1170,7 @@ void TestE2eWayland::useTheWindow() {
 void TestE2eWayland::moveAndResizeWhileBusyOnXWayland() {
     const QSize output(900, 1000);
     const int tall = kFormClientSize.height() + 250;
-    if (kOnMutter) {
+    if (kOnMutter || kOnKWin) {
         QSKIP("checked on Weston's XWayland, whose window manager reports no frame moves");
     }
     native_ = false;
