@@ -128,8 +128,8 @@ class TestWindowLayout : public QObject {
     void siteLinkStaysWholeBesideTheScrollBar();
     void ownColoursReadOnTheirBackground_data();
     void ownColoursReadOnTheirBackground();
-    void contrastIsWcags_data();
-    void contrastIsWcags();
+    void contrastAsWcagDefinesIt_data();
+    void contrastAsWcagDefinesIt();
     void contrastOfEveryGrey();
     void frameFitsTheScreen_data();
     void frameFitsTheScreen();
@@ -1010,7 +1010,7 @@ void TestWindowLayout::ownColoursReadOnTheirBackground() {
 // from its definition with the C library's pow: the program reckons the
 // power its own way, and must land on the same ratios, to well below any
 // difference that could move a colour across the 4.5:1 line.
-void TestWindowLayout::contrastIsWcags_data() {
+void TestWindowLayout::contrastAsWcagDefinesIt_data() {
     QTest::addColumn<QColor>("a");
     QTest::addColumn<QColor>("b");
     QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white);
@@ -1028,7 +1028,7 @@ void TestWindowLayout::contrastIsWcags_data() {
     QTest::newRow("the same colour") << QColor(0x80, 0x40, 0xc0) << QColor(0x80, 0x40, 0xc0);
 }
 
-void TestWindowLayout::contrastIsWcags() {
+void TestWindowLayout::contrastAsWcagDefinesIt() {
     QFETCH(QColor, a);
     QFETCH(QColor, b);
     QVERIFY(ContrastMatchesWcag(a, b));
