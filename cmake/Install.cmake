@@ -3,8 +3,10 @@
 #
 #   brickcalc, brickcalc-report          -> bin/
 #   packaging/brickcalc.desktop          -> share/applications/
-#   assets/brickcalc.svg, the built 16 px PNG (${BRICKCALC_ART_DIR})
-#                                        -> share/icons/hicolor/{scalable,16x16}/apps/
+#   assets/brickcalc.svg                 -> share/icons/hicolor/scalable/apps/
+#   the same, rendered at build time to PNGs of BRICKCALC_ICON_SIZES
+#   (${BRICKCALC_ART_DIR}/hicolor/<n>x<n>/apps/)
+#                                        -> share/icons/hicolor/<n>x<n>/apps/
 #   packaging/metainfo.xml.in            -> share/metainfo/<id>.metainfo.xml
 #   packaging/*.1.in                     -> share/man/man1/*.1.gz
 #   packaging/copyright.in, changelog.in -> share/doc/brickcalc/
@@ -74,6 +76,24 @@ foreach(template brickcalc.1 brickcalc-report.1 changelog)
 endforeach()
 add_custom_target(brickcalc_packaging_docs ALL DEPENDS ${brickcalc_compressed})
 
+# The icon as pixels at every size the hicolor theme has a folder for, from
+# the menu's 16 px to a file manager's 256 px: GNOME's shell would scale the
+# SVG itself, but older menus, docks and the file managers' thumbnails look
+# for a PNG of the size they draw, and a missing size is scaled from the
+# nearest one, blurred. render_art writes neither a time nor any text chunk,
+# so every build gives the same bytes.
+if(BRICKCALC_BUILD_UI)
+    set(BRICKCALC_ICON_SIZES 16 22 24 32 48 64 128 256)
+    set(brickcalc_icon_pngs)
+    foreach(size IN LISTS BRICKCALC_ICON_SIZES)
+        brickcalc_render_art(png SIZE ${size}
+            DESTINATION ${BRICKCALC_ART_DIR}/hicolor/${size}x${size}/apps
+            SOURCES ${PROJECT_SOURCE_DIR}/assets/brickcalc.svg)
+        list(APPEND brickcalc_icon_pngs ${png})
+    endforeach()
+    add_custom_target(brickcalc_icon_sizes ALL DEPENDS ${brickcalc_icon_pngs})
+endif()
+
 # --- What `cmake --install` puts in place --------------------------------------
 install(TARGETS brickcalc-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${brickcalc_packaging_out}/brickcalc-report.1.gz
@@ -84,8 +104,10 @@ if(BRICKCALC_BUILD_UI)
             DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${brickcalc_packaging_dir}/brickcalc.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES ${BRICKCALC_ART_DIR}/brickcalc.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/16x16/apps)
+    foreach(size IN LISTS BRICKCALC_ICON_SIZES)
+        install(FILES ${BRICKCALC_ART_DIR}/hicolor/${size}x${size}/apps/brickcalc.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
     install(FILES ${PROJECT_SOURCE_DIR}/assets/brickcalc.svg
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
     install(FILES ${brickcalc_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

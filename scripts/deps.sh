@@ -23,8 +23,10 @@ RUN_PACKAGES="
 # manager and the tools that drive it, the accessibility bus and the Orca
 # screen reader with speech-dispatcher, a private CUPS scheduler with its
 # filters and PDF readers, timing tools, the Debian package tools and
-# gdk-pixbuf with its SVG loader (the icons read as GNOME reads them), Weston
-# with XWayland and GNOME's mutter for the Wayland desktops, and the cross
+# gdk-pixbuf with its SVG loader and GTK 3's icon theme through Python's
+# GObject bindings (the icons read and looked up as GNOME does), Weston
+# with XWayland and GNOME's mutter for the Wayland desktops, GNOME Shell
+# (with gdbus, to ask it over D-Bus) for the icon in GNOME's dash, and the cross
 # compilers and qemu-user for the other processors; for the web page,
 # emscripten (with m4 and dpkg-dev, which building GMP and MPFR from Debian's
 # sources needs: scripts/wasm-deps.sh), node and npm, and Chromium for the
@@ -38,7 +40,8 @@ TEST_PACKAGES="
   cups cups-client cups-ipp-utils cups-filters-core-drivers printer-driver-cups-pdf poppler-utils
   hyperfine time
   file dpkg-dev lintian appstream desktop-file-utils libgdk-pixbuf2.0-bin librsvg2-common
-  weston xwayland mutter
+  python3-gi gir1.2-gdkpixbuf-2.0 gir1.2-gtk-3.0
+  weston xwayland mutter gnome-shell libglib2.0-bin
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu
   g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu qemu-user
   emscripten m4 nodejs npm chromium

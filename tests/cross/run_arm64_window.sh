@@ -32,9 +32,9 @@ WINDOW_TESTS="tst_pictures tst_spin_edit tst_window_layout tst_window_presets
   tst_window_commands version_tests"
 # shellcheck disable=SC2086
 # Only what the tests and the package need: the programs, the compressed
-# documents the package installs, and the tests.
+# documents and the icon's PNGs the package installs, and the tests.
 cmake --build "$BUILD" --parallel "$JOBS" --target brickcalc brickcalc-report \
-    brickcalc_packaging_docs tst_version $WINDOW_TESTS
+    brickcalc_packaging_docs brickcalc_icon_sizes tst_version $WINDOW_TESTS
 # shellcheck disable=SC2086
 pattern=$(echo $WINDOW_TESTS | sed 's/ /|/g')
 ctest --test-dir "$BUILD" --output-on-failure --timeout 600 -j "$JOBS" \

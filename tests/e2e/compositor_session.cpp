@@ -19,6 +19,18 @@ std::unique_ptr<QTemporaryDir> MakeSessionFolder(const QString& compositor, QStr
     return dir;
 }
 
+QString SessionRuntimeDir(const std::unique_ptr<QTemporaryDir>& dir) {
+    return dir != nullptr ? dir->filePath(QStringLiteral("runtime")) : QString();
+}
+
+QString SessionFileText(const std::unique_ptr<QTemporaryDir>& dir, const QString& name) {
+    if (dir == nullptr) {
+        return {};
+    }
+    QFile file(dir->filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 QProcessEnvironment TCompositorSession::compositorEnvironment(QProcessEnvironment env) const {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));

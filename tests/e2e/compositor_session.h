@@ -26,6 +26,11 @@ namespace brickcalc::e2e {
 // A temporary folder for a compositor's files, with a private runtime
 // folder `runtime` in it; null with the reason when either cannot be made.
 std::unique_ptr<QTemporaryDir> MakeSessionFolder(const QString& compositor, QString* whyNot);
+// The runtime folder in such a folder; empty while there is none.
+QString SessionRuntimeDir(const std::unique_ptr<QTemporaryDir>& dir);
+// The text of the file `name` in such a folder (a compositor's log); empty
+// where there is none yet.
+QString SessionFileText(const std::unique_ptr<QTemporaryDir>& dir, const QString& name);
 
 class TCompositorSession {
   public:

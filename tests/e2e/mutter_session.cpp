@@ -17,7 +17,7 @@ TMutterSession::~TMutterSession() {
 }
 
 QString TMutterSession::runtimeDir() const {
-    return dir_ != nullptr ? dir_->filePath(QStringLiteral("runtime")) : QString();
+    return SessionRuntimeDir(dir_);
 }
 
 bool TMutterSession::start(const TXSession& x, QSize output, QString* whyNot) {
@@ -96,11 +96,7 @@ QString TMutterSession::xwaylandAuthority() const {
 }
 
 QString TMutterSession::logs() const {
-    if (dir_ == nullptr) {
-        return {};
-    }
-    QFile file(dir_->filePath(QStringLiteral("mutter.out")));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return SessionFileText(dir_, QStringLiteral("mutter.out"));
 }
 
 }  // namespace brickcalc::e2e

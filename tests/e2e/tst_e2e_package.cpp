@@ -3,19 +3,28 @@
 // appstreamcli, unpacked (never installed into the system), and its
 // programs run from the unpacked files: the report tool prints the default
 // report, and the window opens on Xvfb with its version in the caption,
-// read from the version record that survived stripping.
+// read from the version record that survived stripping. Its icons are read
+// as GNOME's desktop reads them: each file through gdk-pixbuf, the menu
+// entry's icon through GTK's icon theme, and the dash's tile in GNOME Shell
+// itself, run with the unpacked files as its installed software.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QImageReader>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 
 #include "engine/form_data.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/form_driver.h"
+#include "tests/e2e/shell_session.h"
 
 using namespace brickcalc;
 using namespace brickcalc::e2e;
@@ -41,20 +50,58 @@ const QString kMetainfo = QStringLiteral("usr/share/metainfo/") +
                           AppStreamId(QStringLiteral(BRICKCALC_E2E_SITE)) +
                           QStringLiteral(".metainfo.xml");
 
+// The sizes of the hicolor theme's folders that menus, docks and file
+// managers draw the program's icon at.
+const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+QString IconPng(int size) {
+    return QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/brickcalc.png").arg(size);
+}
+
 // Every file the package holds, and nothing else: no font above all, since
 // Tahoma comes from fonts-wine.
-const QStringList kFiles = {
-    QStringLiteral("usr/bin/brickcalc"),
-    QStringLiteral("usr/bin/brickcalc-report"),
-    QStringLiteral("usr/share/applications/brickcalc.desktop"),
-    QStringLiteral("usr/share/doc/brickcalc/changelog.gz"),
-    QStringLiteral("usr/share/doc/brickcalc/copyright"),
-    QStringLiteral("usr/share/icons/hicolor/16x16/apps/brickcalc.png"),
-    QStringLiteral("usr/share/icons/hicolor/scalable/apps/brickcalc.svg"),
-    QStringLiteral("usr/share/man/man1/brickcalc-report.1.gz"),
-    QStringLiteral("usr/share/man/man1/brickcalc.1.gz"),
-    kMetainfo,
-};
+QStringList PackageFiles() {
+    QStringList files = {
+        QStringLiteral("usr/bin/brickcalc"),
+        QStringLiteral("usr/bin/brickcalc-report"),
+        QStringLiteral("usr/share/applications/brickcalc.desktop"),
+        QStringLiteral("usr/share/doc/brickcalc/changelog.gz"),
+        QStringLiteral("usr/share/doc/brickcalc/copyright"),
+        QStringLiteral("usr/share/icons/hicolor/scalable/apps/brickcalc.svg"),
+        QStringLiteral("usr/share/man/man1/brickcalc-report.1.gz"),
+        QStringLiteral("usr/share/man/man1/brickcalc.1.gz"),
+        kMetainfo,
+    };
+    for (const int size : kIconSizes) {
+        files << IconPng(size);
+    }
+    return files;
+}
+
+// The Python that has Debian's GObject bindings, whatever python3 PATH finds.
+const QString kPython = QStringLiteral("/usr/bin/python3");
+const QString kIconProbe = QStringLiteral(BRICKCALC_E2E_ICON_PROBE);
+const QString kShellProbe = QStringLiteral(BRICKCALC_E2E_SHELL_PROBE);
+
+// The types of a PNG's chunks in file order; empty for a file that is not
+// a whole PNG.
+QStringList PngChunks(const QByteArray& png) {
+    if (!png.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8))) {
+        return {};
+    }
+    QStringList chunks;
+    qsizetype at = 8;
+    while (at + 12 <= png.size()) {
+        const auto* p = reinterpret_cast<const uchar*>(png.constData() + at);
+        const qsizetype length = (qsizetype(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+        if (length > png.size() - at - 12) {
+            return {};
+        }
+        chunks << QString::fromLatin1(png.mid(at + 4, 4));
+        at += length + 12;
+    }
+    return at == png.size() ? chunks : QStringList();
+}
 
 QProcessEnvironment Plain() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -79,6 +126,10 @@ class TestE2ePackage : public QObject {
     void holdsExactlyItsFiles();
     void desktopEntryMetainfoIconAndDocuments();
     void desktopsReadEveryIcon();
+    void iconAtEverySize_data();
+    void iconAtEverySize();
+    void iconThemeFindsTheEntrysIcon();
+    void gnomeDashShowsTheIcon();
     void binariesStrippedReportToolWorks();
     void unpackedProgramShowsItsVersion();
 
@@ -181,7 +232,7 @@ void TestE2ePackage::holdsExactlyItsFiles() {
                  program ? QStringLiteral("-rwxr-xr-x") : QStringLiteral("-rw-r--r--"));
     }
     files.sort();
-    QStringList expected = kFiles;
+    QStringList expected = PackageFiles();
     expected.sort();
     QCOMPARE(files, expected);
 }
@@ -211,8 +262,7 @@ void TestE2ePackage::desktopEntryMetainfoIconAndDocuments() {
                  qPrintable(control));
     }
 
-    QImageReader icon(root_ + QStringLiteral("/usr/share/icons/hicolor/16x16/apps/brickcalc.png"));
-    QCOMPARE(icon.size(), QSize(16, 16));
+    // The rendered sizes are checked one by one below.
     QCOMPARE(
         ReadAll(root_ + QStringLiteral("/usr/share/icons/hicolor/scalable/apps/brickcalc.svg")),
         ReadAll(kSourceDir + QStringLiteral("/assets/brickcalc.svg")));
@@ -256,6 +306,163 @@ void TestE2ePackage::desktopsReadEveryIcon() {
         QVERIFY2(RunTool(QStringLiteral("gdk-pixbuf-csource"), {icon}, Plain(), nullptr, &error),
                  qPrintable(QStringLiteral("gdk-pixbuf cannot read %1: %2").arg(icon, error)));
     }
+}
+
+void TestE2ePackage::iconAtEverySize_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : kIconSizes) {
+        QTest::addRow("%dx%d", size, size) << size;
+    }
+}
+
+// Each PNG as gdk-pixbuf reads it: exactly the size of its folder (a theme
+// scales an icon whose pixels disagree with its folder, blurred) and not an
+// empty square. Nothing in it may vary from build to build: no time, no
+// text chunk, only what a reader needs to show the pixels.
+void TestE2ePackage::iconAtEverySize() {
+    QFETCH(int, size);
+    const QString path = root_ + QLatin1Char('/') + IconPng(size);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+
+    QString out;
+    E2E_DO(RunTool(kPython, {kIconProbe, QStringLiteral("pixels"), path}, Plain(), &out, E2E_ERR));
+    const QStringList read = out.trimmed().split(QLatin1Char(' '));
+    QCOMPARE(read.size(), 3);
+    QCOMPARE(read.at(0).toInt(), size);
+    QCOMPARE(read.at(1).toInt(), size);
+    QVERIFY2(read.at(2).toInt() > 0, qPrintable(QStringLiteral("no opaque pixel: ") + out));
+
+    QCOMPARE(PngChunks(ReadAll(path)),
+             QStringList({QStringLiteral("IHDR"), QStringLiteral("pHYs"), QStringLiteral("IDAT"),
+                          QStringLiteral("IEND")}));
+}
+
+// The icon as GNOME finds it for the menu entry: the shell takes the entry's
+// Icon through GLib's desktop-entry reader and looks it up in the icon theme
+// at the size it draws. At the dash's and the menus' sizes the theme must
+// give the PNG made for that size, from this package, never the generic
+// program icon, and it must load at that size.
+void TestE2ePackage::iconThemeFindsTheEntrysIcon() {
+    QProcessEnvironment env = Plain();
+    // GLib skips an entry whose program is not on PATH.
+    env.insert(QStringLiteral("PATH"),
+               root_ + QStringLiteral("/usr/bin:") + env.value(QStringLiteral("PATH")));
+    const QString icons = root_ + QStringLiteral("/usr/share/icons");
+    const QList<int> sizes = {16, 32, 48, 64};
+    QStringList args = {kIconProbe, QStringLiteral("theme"),
+                        root_ + QStringLiteral("/usr/share/applications/brickcalc.desktop"), icons};
+    for (const int size : sizes) {
+        args << QString::number(size);
+    }
+    QString out;
+    E2E_DO(RunTool(kPython, args, env, &out, E2E_ERR));
+    const QStringList lines = out.trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), sizes.size());
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const int size = sizes.at(i);
+        const QStringList found = lines.at(i).split(QLatin1Char(' '));
+        QCOMPARE(found.size(), 4);
+        QCOMPARE(found.at(0).toInt(), size);
+        QCOMPARE(found.at(1), root_ + QLatin1Char('/') + IconPng(size));
+        QCOMPARE(found.at(2).toInt(), size);
+        QCOMPARE(found.at(3).toInt(), size);
+    }
+}
+
+// The dash as a user meets it on GNOME after installing the package: GNOME
+// Shell itself, nested on Xvfb with the unpacked package as its installed
+// software, has the entry among its apps and the program as a favourite in
+// the overview's dash. The tile must show the program's icon, the PNG made
+// for the dash's icon size, and neither the generic program icon nor an
+// empty square: its opaque pixels are compared with the shell's picture of
+// the screen.
+void TestE2ePackage::gnomeDashShowsTheIcon() {
+    if (test::FindProgram(QStringLiteral("gnome-shell")).isEmpty()) {
+        QSKIP("gnome-shell is not installed: the icon in GNOME's dash is not checked");
+    }
+    TXSession x;
+    QString why;
+    if (!x.start(&why, QSize(1600, 1200))) {
+        QSKIP(qPrintable(NoXServer(why)));
+    }
+    const QString id = QStringLiteral("brickcalc.desktop");
+    TShellSession shell({root_ + QStringLiteral("/usr/share"),
+                         root_ + QStringLiteral("/usr/bin"),
+                         {id},
+                         kShellProbe});
+    E2E_DO(shell.start(x, QSize(1280, 1024), E2E_ERR));
+
+    // The entry as the shell's app system reads it.
+    const QString app =
+        QStringLiteral("imports.gi.Shell.AppSystem.get_default().lookup_app('%1')").arg(id);
+    QString json;
+    E2E_DO(shell.eval(QStringLiteral("const app = %1; app ? [app.get_name(), "
+                                     "app.get_app_info().get_icon().to_string()] : null")
+                          .arg(app),
+                      &json, E2E_ERR));
+    QCOMPARE(QJsonDocument::fromJson(json.toUtf8()).array(),
+             QJsonArray({QStringLiteral("Калькулятор кирпича"), QStringLiteral("brickcalc")}));
+
+    // The overview, its dash and the program's tile there, once its icon
+    // has been loaded and set.
+    E2E_DO(shell.eval(QStringLiteral("imports.ui.main.overview.show(); true"), nullptr, E2E_ERR));
+    const QString tile = QStringLiteral(
+                             "imports.ui.main.overview.dash._box.get_children().map(c => c.child)"
+                             ".find(c => c && c.app && c.app.get_id() === '%1')")
+                             .arg(id);
+    E2E_DO(shell.waitFor(
+        QStringLiteral("const o = imports.ui.main.overview; const t = %1; "
+                       "o.visible && !o.animationInProgress && !!t && t.icon.icon.mapped && "
+                       "t.icon.icon.get_n_children() === 1 && "
+                       "!!t.icon.icon.get_first_child().content")
+            .arg(tile),
+        E2E_ERR));
+    E2E_DO(shell.eval(QStringLiteral("const i = (%1).icon; const [x, y] = "
+                                     "i.icon.get_transformed_position(); "
+                                     "({x: Math.round(x), y: Math.round(y), size: i.iconSize})")
+                          .arg(tile),
+                      &json, E2E_ERR));
+    const QJsonObject place = QJsonDocument::fromJson(json.toUtf8()).object();
+    const int size = place.value(QStringLiteral("size")).toInt();
+    const QPoint at(place.value(QStringLiteral("x")).toInt(),
+                    place.value(QStringLiteral("y")).toInt());
+    qInfo("the dash shows the icon at %d px, at %d,%d", size, at.x(), at.y());
+    QVERIFY2(std::find(std::begin(kIconSizes), std::end(kIconSizes), size) != std::end(kIconSizes),
+             qPrintable(json));
+
+    const QString picture = dir_.filePath(QStringLiteral("dash.png"));
+    E2E_DO(shell.screenshot(picture, E2E_ERR));
+    const QImage screen = QImage(picture).convertToFormat(QImage::Format_ARGB32);
+    const QImage icon =
+        QImage(root_ + QLatin1Char('/') + IconPng(size)).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!screen.isNull() && !icon.isNull());
+    QVERIFY2(screen.rect().contains(QRect(at, icon.size())), qPrintable(json));
+    // An opaque pixel of the icon covers what lies beneath it: the screen
+    // shows its colour, give or take the rounding of the shell's painting.
+    int opaque = 0;
+    int matching = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            const QRgb want = icon.pixel(x, y);
+            if (qAlpha(want) != 255) {
+                continue;
+            }
+            ++opaque;
+            const QRgb got = screen.pixel(at.x() + x, at.y() + y);
+            if (std::abs(qRed(got) - qRed(want)) <= 8 &&
+                std::abs(qGreen(got) - qGreen(want)) <= 8 &&
+                std::abs(qBlue(got) - qBlue(want)) <= 8) {
+                ++matching;
+            }
+        }
+    }
+    qInfo("%d of the icon's %d opaque pixels on the screen", matching, opaque);
+    QVERIFY(opaque > 0);
+    QVERIFY2(matching * 10 >= opaque * 9,
+             qPrintable(QStringLiteral("%1 of the icon's %2 opaque pixels on the screen (%3)")
+                            .arg(matching)
+                            .arg(opaque)
+                            .arg(picture)));
 }
 
 void TestE2ePackage::binariesStrippedReportToolWorks() {

@@ -28,11 +28,6 @@ constexpr char kWestonIni[] =
     "[input-method]\n"
     "path=\n";
 
-QString ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 }  // namespace
 
 TWestonSession::~TWestonSession() {
@@ -40,7 +35,7 @@ TWestonSession::~TWestonSession() {
 }
 
 QString TWestonSession::runtimeDir() const {
-    return dir_ != nullptr ? dir_->filePath(QStringLiteral("runtime")) : QString();
+    return SessionRuntimeDir(dir_);
 }
 
 bool TWestonSession::start(const TXSession& x, QSize output, QString* whyNot) {
@@ -145,11 +140,8 @@ void TWestonSession::stop() {
 }
 
 QString TWestonSession::logs() const {
-    if (dir_ == nullptr) {
-        return {};
-    }
-    return ReadFile(dir_->filePath(QStringLiteral("weston.log"))) +
-           ReadFile(dir_->filePath(QStringLiteral("weston.out")));
+    return SessionFileText(dir_, QStringLiteral("weston.log")) +
+           SessionFileText(dir_, QStringLiteral("weston.out"));
 }
 
 }  // namespace brickcalc::e2e
