@@ -1,102 +1,133 @@
 #include "version/utf16.h"
 
-#include <iconv.h>
-
-#include <algorithm>
-#include <bit>
-#include <cerrno>
-#include <cstring>
-#include <string>
-#include <system_error>
+#include <cstddef>
 
 namespace brickcalc {
 
 namespace {
 
-// iconv is always given little-endian UTF-16 (naming the order keeps it from
-// writing or expecting a byte-order mark, which plain "UTF-16" does), and a
-// big-endian host swaps its char16_t units on the way: glibc's decoder of
-// UTF-16 in the host's own order on a big-endian machine (s390x) lets a lone
-// low surrogate through, where the little-endian one stops at it.
-constexpr const char* kUtf16 = "UTF-16LE";
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr char32_t kLastCodePoint = 0x10FFFF;
 
-// The units as little-endian bytes, or back: a no-op on a little-endian host.
-std::u16string HostOrderSwapped(std::u16string_view text) {
-    std::u16string out(text);
-    if constexpr (std::endian::native == std::endian::big) {
-        for (char16_t& unit : out) {
-            unit = static_cast<char16_t>((unit >> 8) | (unit << 8));
-        }
-    }
-    return out;
+bool IsSurrogate(char32_t point) {
+    return point >= 0xD800 && point <= 0xDFFF;
+}
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-class TConverter {
-  public:
-    TConverter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            throw std::system_error(errno, std::generic_category(),
-                                    std::string("iconv from ") + from + " to " + to);
-        }
-    }
-    ~TConverter() { iconv_close(cd_); }
-    TConverter(const TConverter&) = delete;
-    TConverter& operator=(const TConverter&) = delete;
-
-    // Converts all of `in`. iconv stops at a sequence the source encoding does
-    // not allow (or one cut off at the end); there `replacement` goes out and
-    // the input resumes `step` bytes on, so one bad unit costs one replacement
-    // and the rest of the text still converts.
-    std::string convert(std::string_view in, std::size_t step, std::string_view replacement) {
-        std::string out;
-        out.reserve(in.size() * 2);
-        // iconv's prototype takes a non-const input pointer but never writes
-        // through it.
-        char* inPos = const_cast<char*>(in.data());
-        std::size_t inLeft = in.size();
-        char buffer[512];
-        while (inLeft > 0) {
-            char* outPos = buffer;
-            std::size_t outLeft = sizeof buffer;
-            const std::size_t result = iconv(cd_, &inPos, &inLeft, &outPos, &outLeft);
-            out.append(buffer, static_cast<std::size_t>(outPos - buffer));
-            if (result != static_cast<std::size_t>(-1)) {
-                continue;  // all of the input taken
-            }
-            if (errno == E2BIG) {
-                continue;  // the buffer is full; go on with an empty one
-            }
-            if (errno != EILSEQ && errno != EINVAL) {
-                throw std::system_error(errno, std::generic_category(), "iconv");
-            }
-            out.append(replacement);
-            const std::size_t skip = std::min(step, inLeft);
-            inPos += skip;
-            inLeft -= skip;
-        }
-        return out;
-    }
-
-  private:
-    iconv_t cd_;
+// The character that the bytes at the start of `text` encode, and how many
+// bytes it takes; a length of 0 where no well-formed character starts there
+// (the shortest form only, nothing above U+10FFFF, no encoded surrogates).
+struct TDecoded {
+    char32_t point = 0;
+    std::size_t length = 0;
 };
+
+TDecoded DecodeUtf8(std::string_view text) {
+    const auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return {lead, 1};
+    }
+    std::size_t length = 0;
+    char32_t point = 0;
+    char32_t shortest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        point = lead & 0x1Fu;
+        shortest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        point = lead & 0x0Fu;
+        shortest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        point = lead & 0x07u;
+        shortest = 0x10000;
+    } else {
+        return {};
+    }
+    if (text.size() < length) {
+        return {};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0u) != 0x80u) {
+            return {};
+        }
+        point = (point << 6) | (byte(i) & 0x3Fu);
+    }
+    if (point < shortest || point > kLastCodePoint || IsSurrogate(point)) {
+        return {};
+    }
+    return {point, length};
+}
+
+void AppendUtf8(std::string& out, char32_t point) {
+    if (point < 0x80) {
+        out += static_cast<char>(point);
+    } else if (point < 0x800) {
+        out += static_cast<char>(0xC0 | (point >> 6));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        out += static_cast<char>(0xE0 | (point >> 12));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (point >> 18));
+        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    }
+}
 
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text) {
-    // U+FFFD, little-endian like the rest of the converter's output.
-    constexpr std::string_view kReplacement("\xFD\xFF", 2);
-    const std::string bytes = TConverter(kUtf16, "UTF-8").convert(text, 1, kReplacement);
-    std::u16string out(bytes.size() / sizeof(char16_t), u'\0');
-    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(char16_t));
-    return HostOrderSwapped(out);
+    std::u16string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const TDecoded c = DecodeUtf8(text);
+        if (c.length == 0) {
+            // One bad byte, one replacement: the next byte may start a good
+            // character again.
+            out += kReplacement;
+            text.remove_prefix(1);
+            continue;
+        }
+        if (c.point < 0x10000) {
+            out += static_cast<char16_t>(c.point);
+        } else {
+            const char32_t above = c.point - 0x10000;
+            out += static_cast<char16_t>(0xD800 + (above >> 10));
+            out += static_cast<char16_t>(0xDC00 + (above & 0x3FF));
+        }
+        text.remove_prefix(c.length);
+    }
+    return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-    const std::u16string little = HostOrderSwapped(text);
-    const std::string_view bytes(reinterpret_cast<const char*>(little.data()),
-                                 little.size() * sizeof(char16_t));
-    return TConverter("UTF-8", kUtf16).convert(bytes, sizeof(char16_t), "?");
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (!IsSurrogate(unit)) {
+            AppendUtf8(out, unit);
+        } else if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                                (static_cast<char32_t>(text[i + 1]) - 0xDC00));
+            ++i;
+        } else {
+            // Only this unit is dropped: a high surrogate followed by another
+            // high one leaves that one to pair with what comes after it.
+            out += '?';
+        }
+    }
+    return out;
 }
 
 }  // namespace brickcalc

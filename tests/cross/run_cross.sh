@@ -35,15 +35,9 @@ case "$TRIPLE" in
         ;;
 esac
 
-# Debian's name for the architecture's folders (i386-linux-gnu where the
-# compiler is i686-linux-gnu), as the toolchain file has it too.
-MULTIARCH=$(dpkg-architecture -a "$ARCH" -qDEB_HOST_MULTIARCH 2>/dev/null)
-
-# libc6 for its iconv modules only: the compiler's own C library (in
-# /usr/TRIPLE) has none, and the version record's text conversion needs the
-# UTF-16 one. nlohmann-json3-dev is the same for every architecture, but the
-# tree sees nothing of this machine's /usr/include.
-PACKAGES="libgtest-dev libmpfr-dev libgmp-dev libelf-dev zlib1g-dev libc6"
+# nlohmann-json3-dev is the same for every architecture, but the tree sees
+# nothing of this machine's /usr/include.
+PACKAGES="libgtest-dev libmpfr-dev libgmp-dev libelf-dev zlib1g-dev"
 COMMON_PACKAGES="nlohmann-json3-dev"
 ROOT=$WORK/root
 mkdir -p "$WORK"
@@ -62,13 +56,9 @@ if [ "$(cat "$ROOT/.packages" 2>/dev/null || true)" != "$PACKAGES $COMMON_PACKAG
     for deb in "$WORK/debs"/*.deb; do
         dpkg-deb -x "$deb" "$ROOT"
     done
-    find "$ROOT" -name '*.so' ! -path '*/gconv/*' -delete
+    find "$ROOT" -name '*.so' -delete
     echo "$PACKAGES $COMMON_PACKAGES" >"$ROOT/.packages"
 fi
-
-# Given to the emulated programs only (qemu sets it in their environment):
-# this machine's own programs keep their iconv modules.
-export QEMU_SET_ENV="GCONV_PATH=$ROOT/usr/lib/$MULTIARCH/gconv"
 
 # The main build's optimisation, without its debug information, which only
 # makes the compiler slower here. Every program's link writes the files the

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QToolTip>
+#include <cmath>
 #include <limits>
 #include <span>
 #include <utility>
@@ -90,6 +91,27 @@ QLabel* ShownQtToolTip() {
     return nullptr;
 }
 
+// WCAG 2's contrast of two colours, by its definition, set against the
+// program's `ContrastRatio`; a mismatch is printed with both figures.
+bool ContrastMatchesWcag(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    const double expected = (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    const double ratio = ContrastRatio(a, b);
+    if (std::abs(ratio - expected) <= 1e-12 * expected) {
+        return true;
+    }
+    qWarning("%s on %s: %.17g, by the definition %.17g", qPrintable(a.name()), qPrintable(b.name()),
+             ratio, expected);
+    return false;
+}
+
 }  // namespace
 
 class TestWindowLayout : public QObject {
@@ -106,6 +128,9 @@ class TestWindowLayout : public QObject {
     void siteLinkStaysWholeBesideTheScrollBar();
     void ownColoursReadOnTheirBackground_data();
     void ownColoursReadOnTheirBackground();
+    void contrastAsWcagDefinesIt_data();
+    void contrastAsWcagDefinesIt();
+    void contrastOfEveryGrey();
     void frameFitsTheScreen_data();
     void frameFitsTheScreen();
     void tabOrderWalk();
@@ -979,6 +1004,44 @@ void TestWindowLayout::ownColoursReadOnTheirBackground() {
     }
     QVERIFY(checked.contains(link));
     QApplication::setPalette(before);
+}
+
+// The contrast that picks the link's colour is WCAG 2's, worked out here
+// from its definition with the C library's pow: the program reckons the
+// power its own way, and must land on the same ratios, to well below any
+// difference that could move a colour across the 4.5:1 line.
+void TestWindowLayout::contrastAsWcagDefinesIt_data() {
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white);
+    QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("blue on the light window") << QColor(Qt::blue) << QColor(0xef, 0xef, 0xef);
+    QTest::newRow("dark theme's link on its window")
+        << QColor(0x1b, 0x6a, 0xcb) << QColor(0x32, 0x32, 0x32);
+    QTest::newRow("dark theme's text on its window")
+        << QColor(0xee, 0xee, 0xec) << QColor(0x32, 0x32, 0x32);
+    QTest::newRow("just above the linear part") << QColor(11, 11, 11) << QColor(Qt::white);
+    QTest::newRow("within the linear part") << QColor(10, 10, 10) << QColor(Qt::white);
+    QTest::newRow("one channel each") << QColor(0xff, 0, 0) << QColor(0, 0x80, 0);
+    QTest::newRow("sixteen-bit channels")
+        << QColor::fromRgba64(12345, 54321, 33333) << QColor::fromRgba64(65535, 1, 40000);
+    QTest::newRow("the same colour") << QColor(0x80, 0x40, 0xc0) << QColor(0x80, 0x40, 0xc0);
+}
+
+void TestWindowLayout::contrastAsWcagDefinesIt() {
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QVERIFY(ContrastMatchesWcag(a, b));
+}
+
+// Every grey of eight bits, against black and against white: the whole
+// range of the power, at the steps a palette is usually given in.
+void TestWindowLayout::contrastOfEveryGrey() {
+    for (int level = 0; level < 256; ++level) {
+        const QColor grey(level, level, level);
+        QVERIFY2(ContrastMatchesWcag(grey, Qt::black), qPrintable(grey.name()));
+        QVERIFY2(ContrastMatchesWcag(grey, Qt::white), qPrintable(grey.name()));
+    }
 }
 
 QTEST_MAIN(TestWindowLayout)
