@@ -706,48 +706,74 @@ bool TestE2eWayland::findNativeErrorBox(QRect* box, QString* error) {
         *error = QStringLiteral("the error box has not set its geometry");
         return false;
     }
-    // Steps of half the box's size cannot miss it. Each one starts under
-    // some surface of the program (from the main window, the window or the
-    // box over it, after a step that found none), so that it ends in a
-    // frame of pointer events whether or not it lands on one.
+    // Steps of half the box's size cannot miss it. A step is over once the
+    // program has been told where the pointer went: over the box, over the
+    // main window at that very point, or over none of its surfaces. The
+    // last can only be told afresh when the pointer was over one of them
+    // before, so a step that ends there is followed by one back to the main
+    // window's middle; a report that comes late, or a frame left over from
+    // the step before, cannot pass for this step's.
     const QPoint home = windowAt_ + log_.mainGeometry.center();
-    const int dx = size.width() / 2;
-    const int dy = size.height() / 2;
-    const auto framed = [&](QPoint p) {
+    const auto told = [&](QPoint p, bool outside) {
+        readLog();
+        if (log_.pointerSurface == log_.errorBoxSurface) {
+            return true;
+        }
+        if (log_.pointerSurface == 0) {
+            return outside;
+        }
+        return log_.pointerSurface == log_.mainSurface && log_.pointerLocal.has_value() &&
+               *log_.pointerLocal + windowAt_ == p;
+    };
+    // Under load the compositor may pass a motion on late or not at all: one
+    // the program is not told of is made again, one pixel aside and back.
+    const auto step = [&](QPoint p, bool outside) {
         for (int round = 0; round < 10; ++round) {
-            readLog();
-            const int frames = log_.pointerFrames;
-            const QPoint aside = p + QPoint(round % 2, 0);
-            if (!pointerTool({QStringLiteral("mousemove"), QString::number(aside.x()),
-                              QString::number(aside.y())},
-                             error)) {
+            if (round > 0 && !pointerTool({QStringLiteral("mousemove"), QString::number(p.x() + 1),
+                                           QString::number(p.y())},
+                                          error)) {
                 return false;
             }
-            if (WaitUntil(
-                    [&] {
-                        readLog();
-                        return log_.pointerFrames > frames;
-                    },
-                    3000)) {
+            if (!pointerTool(
+                    {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())},
+                    error)) {
+                return false;
+            }
+            if (WaitUntil([&] { return told(p, outside); }, 3000)) {
                 return true;
             }
         }
-        *error = QStringLiteral("no pointer events at %1,%2").arg(p.x()).arg(p.y());
+        *error =
+            QStringLiteral("the program is not told of the pointer at %1,%2").arg(p.x()).arg(p.y());
         return false;
     };
+    const int dx = size.width() / 2;
+    const int dy = size.height() / 2;
+    // The walk starts from the main window too: where the pointer was
+    // before is the program's old news.
+    bool outside = true;
     for (int y = dy / 2; y < kOutput.height(); y += dy) {
         for (int x = dx / 2; x < kOutput.width(); x += dx) {
-            if ((log_.pointerSurface == 0 && !framed(home)) || !framed(QPoint(x, y))) {
+            QPoint at = home;
+            if (outside && !step(home, false)) {
                 return false;
             }
-            if (log_.pointerSurface == log_.errorBoxSurface) {
-                QPoint at;
-                if (!findNativeSurface(log_.errorBoxSurface, QPoint(x, y), &at, error)) {
+            if (log_.pointerSurface != log_.errorBoxSurface) {
+                at = QPoint(x, y);
+                if (!step(at, true)) {
                     return false;
                 }
-                *box = QRect(at + log_.errorBoxGeometry.topLeft(), log_.errorBoxGeometry.size());
+            }
+            if (log_.pointerSurface == log_.errorBoxSurface) {
+                QPoint origin;
+                if (!findNativeSurface(log_.errorBoxSurface, at, &origin, error)) {
+                    return false;
+                }
+                *box =
+                    QRect(origin + log_.errorBoxGeometry.topLeft(), log_.errorBoxGeometry.size());
                 return true;
             }
+            outside = log_.pointerSurface == 0;
         }
     }
     *error = QStringLiteral("the pointer found the error box nowhere on the screen");
