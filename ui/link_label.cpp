@@ -1,5 +1,6 @@
 #include "ui/link_label.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 
@@ -77,6 +78,11 @@ bool TLinkLabel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         KeepWhole();
     }
+    // A theme's new text colour changes nothing of the label's own palette,
+    // which holds a text colour of its own: only the parent hears of it.
+    if (watched == parentWidget() && event->type() == QEvent::PaletteChange) {
+        Recolour();
+    }
     return QLabel::eventFilter(watched, event);
 }
 
@@ -109,10 +115,13 @@ void TLinkLabel::changeEvent(QEvent* event) {
 }
 
 // The window's background comes from the parent's (so the theme's) palette,
-// which can change at any time: the colour is chosen again each time.
+// which can change at any time: the colour is chosen again each time, from
+// the parent's colours rather than the label's own, whose text colour is
+// the one chosen the time before.
 void TLinkLabel::Recolour() {
     QPalette p = palette();
-    const QColor colour = LinkColour(p);
+    const QColor colour =
+        LinkColour(parentWidget() != nullptr ? parentWidget()->palette() : QApplication::palette());
     if (p.color(QPalette::WindowText) != colour ||
         !p.isBrushSet(QPalette::Active, QPalette::WindowText)) {
         p.setColor(QPalette::WindowText, colour);

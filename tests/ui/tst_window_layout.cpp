@@ -128,6 +128,7 @@ class TestWindowLayout : public QObject {
     void siteLinkStaysWholeBesideTheScrollBar();
     void ownColoursReadOnTheirBackground_data();
     void ownColoursReadOnTheirBackground();
+    void linkFollowsTheThemeItIsGiven();
     void contrastAsWcagDefinesIt_data();
     void contrastAsWcagDefinesIt();
     void contrastOfEveryGrey();
@@ -971,6 +972,10 @@ void TestWindowLayout::ownColoursReadOnTheirBackground() {
         p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xec));
         p.setColor(QPalette::Link, QColor(0x1b, 0x6a, 0xcb));
         QApplication::setPalette(p);
+        // Qt hands a new application palette to the widgets through posted
+        // events: until they are delivered the window still has the old one.
+        QCoreApplication::processEvents();
+        QCOMPARE(f.form().palette().color(QPalette::Window), p.color(QPalette::Window));
     }
     auto* link = f.get<TLinkLabel>("LabelSite");
     if (!dark) {
@@ -1004,6 +1009,29 @@ void TestWindowLayout::ownColoursReadOnTheirBackground() {
     }
     QVERIFY(checked.contains(link));
     QApplication::setPalette(before);
+}
+
+// Where neither the design's blue nor the theme's link colour reads, the
+// link takes the theme's text colour: the one of the theme now in force, not
+// the one it took from the theme before.
+void TestWindowLayout::linkFollowsTheThemeItIsGiven() {
+    TWindowFixture f;
+    auto* link = f.get<TLinkLabel>("LabelSite");
+    const QPalette before = QApplication::palette();
+    const auto dark = [&](QColor text) {
+        QPalette p = before;
+        p.setColor(QPalette::Window, QColor(0x32, 0x32, 0x32));
+        p.setColor(QPalette::WindowText, text);
+        p.setColor(QPalette::Link, QColor(0x1b, 0x6a, 0xcb));
+        QApplication::setPalette(p);
+        QCoreApplication::processEvents();
+        return link->palette().color(QPalette::WindowText);
+    };
+    QCOMPARE(dark(QColor(0xee, 0xee, 0xec)), QColor(0xee, 0xee, 0xec));
+    QCOMPARE(dark(QColor(0xff, 0xff, 0xff)), QColor(0xff, 0xff, 0xff));
+    QApplication::setPalette(before);
+    QCoreApplication::processEvents();
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
 }
 
 // The contrast that picks the link's colour is WCAG 2's, worked out here
