@@ -340,7 +340,9 @@ class TestE2eWayland : public QObject {
     // place over it and the surface's own coordinates of the pointer read.
     bool findNativeWindow(QPoint over, QString* error);
     // The same for any of the program's surfaces: where `surface` lies.
-    bool findNativeSurface(int surface, QPoint over, QPoint* at, QString* error);
+    // `timeoutMs`: how long each motion may take to be told of.
+    bool findNativeSurface(int surface, QPoint over, QPoint* at, QString* error,
+                           int timeoutMs = 30000);
     // Where the native error box lies on the screen: the pointer goes over
     // the output, coming back to the main window between steps, until the
     // box's surface is told of it.
@@ -658,7 +660,8 @@ bool TestE2eWayland::findNativeWindow(QPoint over, QString* error) {
     return findNativeSurface(log_.mainSurface, over, &windowAt_, error);
 }
 
-bool TestE2eWayland::findNativeSurface(int surface, QPoint over, QPoint* at, QString* error) {
+bool TestE2eWayland::findNativeSurface(int surface, QPoint over, QPoint* at, QString* error,
+                                       int timeoutMs) {
     // The pointer goes back and forth by one pixel until two motions in a
     // row are reported one pixel apart: a report that comes late (the
     // surface entered at the end of a move, say) cannot pass for the last.
@@ -680,10 +683,12 @@ bool TestE2eWayland::findNativeSurface(int surface, QPoint over, QPoint* at, QSt
                          error)) {
             return false;
         }
-        if (!WaitUntil([&] {
-                readLog();
-                return log_.pointerLocal.has_value() && log_.pointerSurface == surface;
-            })) {
+        if (!WaitUntil(
+                [&] {
+                    readLog();
+                    return log_.pointerLocal.has_value() && log_.pointerSurface == surface;
+                },
+                timeoutMs)) {
             *error = QStringLiteral("the window is not told of the pointer");
             return false;
         }
@@ -717,7 +722,9 @@ bool TestE2eWayland::findNativeErrorBox(QRect* box, QString* error) {
     const auto told = [&](QPoint p, bool outside) {
         readLog();
         if (log_.pointerSurface == log_.errorBoxSurface) {
-            return true;
+            // Only a place told since the move: the box may have come up
+            // under the pointer where it rested before.
+            return log_.pointerLocal.has_value();
         }
         if (log_.pointerSurface == 0) {
             return outside;
@@ -729,6 +736,8 @@ bool TestE2eWayland::findNativeErrorBox(QRect* box, QString* error) {
     // the program is not told of is made again, one pixel aside and back.
     const auto step = [&](QPoint p, bool outside) {
         for (int round = 0; round < 10; ++round) {
+            readLog();
+            log_.pointerLocal.reset();
             if (round > 0 && !pointerTool({QStringLiteral("mousemove"), QString::number(p.x() + 1),
                                            QString::number(p.y())},
                                           error)) {
@@ -750,8 +759,11 @@ bool TestE2eWayland::findNativeErrorBox(QRect* box, QString* error) {
     const int dx = size.width() / 2;
     const int dy = size.height() / 2;
     // The walk starts from the main window too: where the pointer was
-    // before is the program's old news.
+    // before is the program's old news. A box told of that is not under the
+    // pointer (it came up under the pointer's resting place, and the news
+    // came late) is news of the past too: the walk takes that place again.
     bool outside = true;
+    int stale = 0;
     for (int y = dy / 2; y < kOutput.height(); y += dy) {
         for (int x = dx / 2; x < kOutput.width(); x += dx) {
             QPoint at = home;
@@ -766,12 +778,19 @@ bool TestE2eWayland::findNativeErrorBox(QRect* box, QString* error) {
             }
             if (log_.pointerSurface == log_.errorBoxSurface) {
                 QPoint origin;
-                if (!findNativeSurface(log_.errorBoxSurface, at, &origin, error)) {
+                QString why;
+                if (findNativeSurface(log_.errorBoxSurface, at, &origin, &why, 3000)) {
+                    *box = QRect(origin + log_.errorBoxGeometry.topLeft(),
+                                 log_.errorBoxGeometry.size());
+                    return true;
+                }
+                if (++stale > 5) {
+                    *error = QStringLiteral("the error box is told of where it is not: ") + why;
                     return false;
                 }
-                *box =
-                    QRect(origin + log_.errorBoxGeometry.topLeft(), log_.errorBoxGeometry.size());
-                return true;
+                x -= dx;
+                outside = true;
+                continue;
             }
             outside = log_.pointerSurface == 0;
         }
