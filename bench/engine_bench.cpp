@@ -14,7 +14,7 @@
 #include "engine/estimate.h"
 #include "tests/support/form_values.h"
 #include "tests/support/long_double_oracle.h"
-#include "tools/report_json.h"
+#include "wire/report_json.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "engine/estimate.h"
 #include "tools/answer_output.h"
 #include "tools/report_arguments.h"
-#include "tools/report_json.h"
+#include "wire/report_json.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "engine/input.h"
-#include "tools/report_json.h"
+#include "wire/report_json.h"
 
 namespace {
 

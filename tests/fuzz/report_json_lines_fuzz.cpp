@@ -21,7 +21,7 @@
 
 #include "engine/estimate.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tools/report_json.h"
+#include "wire/report_json.h"
 
 namespace {
 

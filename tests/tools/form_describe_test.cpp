@@ -16,7 +16,7 @@
 #include "tests/tools/tool_run.h"
 #include "tests/support/form_golden.h"
 #include "tools/report_arguments.h"
-#include "tools/report_json.h"
+#include "wire/report_json.h"
 
 namespace brickcalc {
 namespace {

@@ -27,7 +27,7 @@
 #include "tests/engine/report_keys.h"
 #include "tests/engine/test_support.h"
 #include "tests/tools/tool_run.h"
-#include "tools/report_json.h"
+#include "wire/report_json.h"
 
 namespace brickcalc {
 namespace {

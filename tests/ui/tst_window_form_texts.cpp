@@ -15,7 +15,7 @@
 #include <QTextEdit>
 
 #include "tests/ui/window_fixture.h"
-#include "tools/report_json.h"
+#include "wire/report_json.h"
 
 using namespace brickcalc;
 using namespace brickcalc::test;

@@ -1,4 +1,4 @@
-#include "tools/report_json.h"
+#include "wire/report_json.h"
 
 #include <algorithm>
 #include <array>

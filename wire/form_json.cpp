@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/form_data.h"
-#include "tools/report_json.h"
+#include "wire/report_json.h"
 
 // The build supplies the site and the version text the window's version
 // record gives (tools/CMakeLists.txt).
