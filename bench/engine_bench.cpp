@@ -117,7 +117,7 @@ BENCHMARK(BM_JsonLineAllKeys27);
 // names, no estimate.
 void BM_ParseAllKeys(benchmark::State& state) {
     for (auto _ : state) {
-        TReportArguments parsed = ParseJsonControls(kAllKeysLine);
+        TControlAssignments parsed = ParseJsonControls(kAllKeysLine);
         benchmark::DoNotOptimize(parsed.assignments.data());
     }
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/report.h"
+#include "wire/report_json.h"
 
 namespace brickcalc {
 namespace {
@@ -148,20 +149,6 @@ void ListControls(std::string& out, bool (*listed)(const TInputControl&)) {
 
 }  // namespace
 
-std::optional<int> FindItem(const TInputControl& list, std::string_view text) {
-    const auto items = list.items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i] == text) {
-            return static_cast<int>(i);
-        }
-    }
-    return std::nullopt;
-}
-
-std::string ItemsAre(const TInputControl& list) {
-    return "its items are 0 to " + std::to_string(list.items().size() - 1);
-}
-
 TReportArguments ParseReportArguments(std::span<const std::string_view> args) {
     TReportArguments parsed;
     for (std::string_view arg : args) {
@@ -208,25 +195,6 @@ TReportArguments ParseReportArguments(std::span<const std::string_view> args) {
         parsed.assignments.push_back(std::move(a));
     }
     return parsed;
-}
-
-TControlValues ControlsFor(std::span<const TReportAssignment> assignments) {
-    TControlValues controls = FirstDisplayValues();
-    for (const TReportAssignment& a : assignments) {
-        if (a.control->kind == TInputKind::Tick) {
-            controls.*a.control->tick = a.tick;
-        } else if (a.control->kind == TInputKind::List) {
-            controls.*a.control->item = a.item;
-            ApplyPreset(a.control->id, a.item, controls);
-        }
-    }
-    // Typed last: an edit given explicitly wins over any preset.
-    for (const TReportAssignment& a : assignments) {
-        if (a.control->kind == TInputKind::Edit || a.control->kind == TInputKind::Count) {
-            controls.*a.control->text = a.text;
-        }
-    }
-    return controls;
 }
 
 std::string ReportUsage() {

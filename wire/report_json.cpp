@@ -337,9 +337,9 @@ void RunEstimate(const TControlValues& controls, TEstimateResult& result) {
     }
 }
 
-TReportArguments ParseJsonControls(std::string_view line) {
+TControlAssignments ParseJsonControls(std::string_view line) {
     TControlsReader reader;
-    TReportArguments parsed;
+    TControlAssignments parsed;
     // nlohmann's lexer takes a NUL byte for the end of the input: whatever
     // followed it would be ignored, and a line cut short would pass.
     if (line.find('\0') != std::string_view::npos) {
@@ -458,7 +458,7 @@ int AnswerJsonLine(std::string_view line, TEstimateResult& result, std::string& 
     if (line.size() > kJsonLineLimit) {
         return AppendOverlongJson(out, lineNumber);
     }
-    const TReportArguments parsed = ParseJsonControls(line);
+    const TControlAssignments parsed = ParseJsonControls(line);
     if (!parsed.error.empty()) {
         AppendArgumentErrorJson(out, parsed.error, lineNumber);
         return kExitBadArguments;

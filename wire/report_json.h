@@ -2,10 +2,11 @@
 // the batch that reads one JSON object of control values per input line and
 // answers each with such an object (--json-lines).
 //
-//   --json:       TReportArguments --ControlsFor--> RunEstimate --> TEstimateResult
+//   --json:       assignments --ControlsFor--> RunEstimate --> TEstimateResult
 //                 --AppendResultJson--> one line of JSON
 //   --json-lines: bytes --TJsonLineBatch::Feed--> input lines --ParseJsonControls-->
-//                 TReportArguments --> (as --json, with the line number)
+//                 TControlAssignments --> (as --json, with the line number)
+//   web module:   one object --AnswerJsonLine--> (as one line of --json-lines)
 //
 // The lines and the quantities are the engine's (`TReportRecord`): every label,
 // key, unit and digit comes from the report's table. nlohmann::json reads all
@@ -19,7 +20,7 @@
 #include <string_view>
 
 #include "engine/report.h"
-#include "tools/report_arguments.h"
+#include "wire/control_assignments.h"
 
 namespace brickcalc {
 
@@ -37,9 +38,13 @@ struct TEstimateResult {
 // reused); the pane starts empty, as in a fresh window.
 void RunEstimate(const TControlValues& controls, TEstimateResult& result);
 
+// The longest line that --json-lines reads, in bytes: far more than a line
+// naming every control needs, and a bound on what one line can hold in memory.
+inline constexpr std::size_t kJsonLineLimit = 65536;
+
 // The assignments one input line of the batch names, or in `error` why it
-// cannot be read (never `help`, never a mode).
-TReportArguments ParseJsonControls(std::string_view line);
+// cannot be read.
+TControlAssignments ParseJsonControls(std::string_view line);
 
 // Append one JSON object and a line feed; `line` is the batch's input line.
 void AppendResultJson(std::string& out, const TEstimateResult& result,

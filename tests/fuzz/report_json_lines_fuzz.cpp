@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!acceptable) {
             Fail("an answer for a bad line", line);
         }
-        const TReportArguments parsed = ParseJsonControls(line);
+        const TControlAssignments parsed = ParseJsonControls(line);
         if (!(ControlsFor(parsed.assignments) == expected)) {
             Fail("the controls are not as the line says", line);
         }

@@ -293,7 +293,7 @@ TControlValues Controls(const std::vector<std::string_view>& args) {
 }
 
 TControlValues JsonControls(const Json& line) {
-    const TReportArguments parsed = ParseJsonControls(line.dump());
+    const TControlAssignments parsed = ParseJsonControls(line.dump());
     EXPECT_EQ(parsed.error, "") << line.dump();
     return ControlsFor(parsed.assignments);
 }

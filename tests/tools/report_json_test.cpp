@@ -27,6 +27,7 @@
 #include "tests/engine/report_keys.h"
 #include "tests/engine/test_support.h"
 #include "tests/tools/tool_run.h"
+#include "tools/report_arguments.h"
 #include "wire/report_json.h"
 
 namespace brickcalc {
@@ -588,7 +589,7 @@ TEST(ReportJsonLines, ValuesReachTheirControls) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const TReportArguments parsed = ParseJsonControls(c.line);
+        const TControlAssignments parsed = ParseJsonControls(c.line);
         EXPECT_EQ(parsed.error, "");
         TControlValues expected = FirstDisplayValues();
         c.set(expected);
