@@ -43,21 +43,21 @@ void ComputeOpening(const TOpening& opening, const TBrickInput& in, TBrickEstima
     e.*opening.pieces = count > 0 && !useTotal;
 }
 
-void ComputeGables(const TBrickInput& in, TBrickEstimate& e) {
-    ComputeOpening(Opening(TOpeningKind::Gables), in, e);
-}
-
-void ComputeWindows(const TBrickInput& in, TBrickEstimate& e) {
-    ComputeOpening(Opening(TOpeningKind::Windows), in, e);
-}
-
-void ComputeDoors(const TBrickInput& in, TBrickEstimate& e) {
-    ComputeOpening(Opening(TOpeningKind::Doors), in, e);
+double NetWallAreaOver(std::span<const TOpening> openings, const TBrickInput& in,
+                       const TBrickEstimate& e) {
+    // The wall area is formed again in extended, not read back from its double;
+    // each total is added or subtracted as it stands, never multiplied by its
+    // sign, so the sum takes the same operations as the formula written out.
+    X area = X(e.Perimeter) * in.CornerHeight;
+    for (const TOpening& opening : openings) {
+        const double total = e.*opening.total;
+        area = opening.areaSign > 0 ? area + total : area - total;
+    }
+    return Store(area);
 }
 
 double ComputeNetWallArea(const TBrickInput& in, const TBrickEstimate& e) {
-    // The wall area is formed again in extended, not read back from its double.
-    return Store(X(e.Perimeter) * in.CornerHeight + e.GablesTotal - e.WindowsTotal - e.DoorsTotal);
+    return NetWallAreaOver(kOpenings, in, e);
 }
 
 void ComputeAreas(const TBrickInput& in, TBrickEstimate& e,

@@ -61,10 +61,9 @@ struct TBrickEstimate {
 // The stage-1 formulas.
 double ComputePerimeter(const TBrickInput& in);
 double ComputeWallArea(const TBrickInput& in, double perimeter);
-// Each kind of opening: area, total and flags, as its entry in openings.h says.
-void ComputeGables(const TBrickInput& in, TBrickEstimate& e);
-void ComputeWindows(const TBrickInput& in, TBrickEstimate& e);
-void ComputeDoors(const TBrickInput& in, TBrickEstimate& e);
+// Each kind of opening is computed from its entry in openings.h
+// (`ComputeOpening`); the net wall area sums the kinds' totals over that
+// table, each by its sign.
 double ComputeNetWallArea(const TBrickInput& in, const TBrickEstimate& e);
 
 // The stage-1 steps, in the order the calculation meets them.

@@ -6,9 +6,11 @@
 // input it reads and of the estimate it fills; and its lines in the report.
 // The engine, the report and the window iterate `kOpenings` rather than
 // writing the three kinds out, and the names the three kinds have always had
-// (`ComputeGables`, `CheckBox_DoorSClick`, ...) each hand on to their entry:
+// (`CheckBox_DoorSClick`, ...) each hand on to their entry:
 //
 //   TBrickInput --ComputeOpening--> TBrickEstimate: area, total, shown, pieces
+//   TBrickEstimate totals --ComputeNetWallArea--> the wall area plus or minus
+//       each kind's total, by its sign, in the table's order
 //   TOpening::report --report.cpp--> count, area and total lines, blank line
 //   TOpening::group --FormGroup()--> the group the window folds, and the
 //       controls its count box and total-area box enable
@@ -17,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "engine/form_data.h"
@@ -44,6 +47,9 @@ struct TOpening {
     TOpeningKind kind;
     TGroupId group;  // its group of the form and, through it, its controls
     TAreaStep step;  // where stage 1 computes it and the report shows it
+    // How its total enters the net wall area: +1 adds it (gables), -1
+    // takes it away (windows and doors).
+    int areaSign;
 
     // One piece's area, stored (formulas.cpp).
     double (*pieceArea)(const TBrickInput& in);
@@ -69,6 +75,7 @@ inline constexpr TOpening kOpenings[] = {
     {TOpeningKind::Gables,
      TGroupId::Gables,
      TAreaStep::Gables,
+     +1,
      &GablePieceArea,
      &TBrickInput::GableCount,
      &TBrickInput::GableUseTotal,
@@ -82,6 +89,7 @@ inline constexpr TOpening kOpenings[] = {
     {TOpeningKind::Windows,
      TGroupId::Windows,
      TAreaStep::Windows,
+     -1,
      &WindowPieceArea,
      &TBrickInput::WindowCount,
      &TBrickInput::WindowUseTotal,
@@ -95,6 +103,7 @@ inline constexpr TOpening kOpenings[] = {
     {TOpeningKind::Doors,
      TGroupId::Doors,
      TAreaStep::Doors,
+     -1,
      &DoorPieceArea,
      &TBrickInput::DoorCount,
      &TBrickInput::DoorUseTotal,
@@ -115,17 +124,26 @@ constexpr const TOpening& Opening(TOpeningKind kind) {
 constexpr bool OpeningsAreInOrder() {
     for (std::size_t i = 0; i < kOpeningCount; ++i) {
         if (static_cast<std::size_t>(kOpenings[i].kind) != i ||
-            FormGroup(kOpenings[i].group).opening == nullptr) {
+            FormGroup(kOpenings[i].group).opening == nullptr ||
+            (kOpenings[i].areaSign != 1 && kOpenings[i].areaSign != -1)) {
             return false;
         }
     }
     return true;
 }
-static_assert(OpeningsAreInOrder(), "kOpenings is indexed by TOpeningKind, each kind a group");
+static_assert(OpeningsAreInOrder(),
+              "kOpenings is indexed by TOpeningKind, each kind a group and a sign of +1 or -1");
 
 // Stage 1 of one kind: the piece's area, the total (the typed total area
 // instead when the count is above 0 and the total-area box is ticked) and
 // the two flags, stored into `e`.
 void ComputeOpening(const TOpening& opening, const TBrickInput& in, TBrickEstimate& e);
+
+// The net wall area over a table of kinds: the wall area, formed again in
+// extended from the perimeter and the corner height, then each kind's stored
+// total added or taken away by its sign, in the table's order, rounded to a
+// double once at the end. `ComputeNetWallArea` is this over `kOpenings`.
+double NetWallAreaOver(std::span<const TOpening> openings, const TBrickInput& in,
+                       const TBrickEstimate& e);
 
 }  // namespace brickcalc

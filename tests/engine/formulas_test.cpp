@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "engine/arith.h"
+#include "engine/openings.h"
 #include "tests/engine/test_support.h"
 
 namespace brickcalc {
@@ -179,6 +184,113 @@ TEST(Formulas, StagesInSequenceEqualTheWholeEstimate) {
         EXPECT_EQ(e->BrickCount, whole.BrickCount);
         EXPECT_EQ(e->FoundationLoad, whole.FoundationLoad);
         EXPECT_EQ(e->MeshLength, whole.MeshLength);
+    }
+}
+
+// --- Openings summed over their table ------------------------------------------
+
+// The net wall area as the formula is written out for the three kinds,
+// evaluated in extended and stored once.
+double WrittenOutNetWallArea(const TBrickInput& in, const TBrickEstimate& e) {
+    const Float80Scope scope;
+    return Store(Extended(e.Perimeter) * in.CornerHeight + e.GablesTotal - e.WindowsTotal -
+                 e.DoorsTotal);
+}
+
+// Decimal texts such as a user types: up to 6 digits, a comma somewhere.
+std::string TypedNumber(std::mt19937_64& random) {
+    std::string digits = std::to_string(random() % 1000000);
+    const std::size_t comma = random() % (digits.size() + 1);
+    if (comma < digits.size()) {
+        digits.insert(digits.size() - comma, 1, ',');
+    }
+    return (random() % 8 == 0 ? "-" : "") + digits;
+}
+
+// Summed over kOpenings by each entry's sign, every digit stays that of
+// gables added and windows and doors taken away, in that order: on the worked
+// cases and on a seeded sample of typed sizes, counts and total areas.
+TEST(Openings, TheTableSumsAsGablesPlusWindowsAndDoorsMinus) {
+    std::vector<TControlValues> cases = {Controls(), Controls(test::SetOpeningsExample)};
+    std::mt19937_64 random(20261218);
+    for (int i = 0; i < 2000; ++i) {
+        cases.push_back(Controls([&random](TControlValues& c) {
+            c.Edit_b = TypedNumber(random);
+            c.Edit_a = TypedNumber(random);
+            c.Edit_h = TypedNumber(random);
+            std::string* sizes[] = {&c.Edit_FrontWidth,   &c.Edit_FrontLong,   &c.Edit_FrontS,
+                                    &c.Edit_WindowHeight, &c.Edit_WindowWidth, &c.Edit_WindowS,
+                                    &c.Edit_DoorHeight,   &c.Edit_DoorWidth,   &c.Edit_DoorS};
+            for (std::string* size : sizes) {
+                *size = TypedNumber(random);
+            }
+            c.CSpinEdit_FrontCount = std::to_string(static_cast<int>(random() % 40) - 4);
+            c.CSpinEdit_WindowCount = std::to_string(random() % 40);
+            c.CSpinEdit_DoorCount = std::to_string(random() % 40);
+            c.CheckBox_FrontS = random() % 2 == 0;
+            c.CheckBox_WindowS = random() % 2 == 0;
+            c.CheckBox_DoorS = random() % 2 == 0;
+        }));
+    }
+    for (const TControlValues& c : cases) {
+        const TBrickInput in = ReadBrickInput(c);
+        const TBrickEstimate e = ComputeAreas(in);
+        const double written = WrittenOutNetWallArea(in, e);
+        ASSERT_TRUE(test::SameDouble(e.NetWallArea, written))
+            << c.Edit_b << " " << c.Edit_a << " " << c.Edit_h << ": " << e.NetWallArea
+            << " != " << written;
+        const Float80Scope scope;
+        EXPECT_TRUE(test::SameDouble(NetWallAreaOver(kOpenings, in, e), written));
+    }
+}
+
+// A fourth kind of opening is one more entry of the table, and the sum takes
+// it in by its sign: a balcony door of 2.2 m² taken from the default walls'
+// 90 m² leaves 87.8 m², and a kind that adds 2.2 m² gives 92.2 m². The test
+// kind reads its total from a stage-2 field that stage 1 leaves alone.
+TEST(Openings, AFourthKindIsSummedBySign) {
+    struct Case {
+        int sign;
+        double net;
+        const char* shown;
+    };
+    const Case cases[] = {{-1, 87.8, "87.8"}, {+1, 92.2, "92.2"}};
+    for (const Case& c : cases) {
+        std::vector<TOpening> table(std::begin(kOpenings), std::end(kOpenings));
+        TOpening fourth = Opening(TOpeningKind::Doors);
+        fourth.total = &TBrickEstimate::FaceArea;
+        fourth.areaSign = c.sign;
+        table.push_back(fourth);
+
+        const TBrickInput in = ReadBrickInput(Controls());
+        TBrickEstimate e = ComputeAreas(in);
+        ASSERT_EQ(e.NetWallArea, 90);
+        e.FaceArea = 2.2;
+        const Float80Scope scope;
+        const double net = NetWallAreaOver(table, in, e);
+        EXPECT_EQ(net, c.net) << c.sign;
+        EXPECT_EQ(FormatNumber(RoundHalfAway(net, 2)), c.shown) << c.sign;
+        // Without the fourth entry the table is the program's own.
+        EXPECT_EQ(NetWallAreaOver(std::span(table).first(kOpeningCount), in, e), 90);
+    }
+}
+
+// Each kind's total enters by its own sign, whichever kind it is: a table of
+// one kind alone gives the wall area plus or minus that kind's total.
+TEST(Openings, EachKindEntersByItsSign) {
+    const TBrickInput in = ReadBrickInput(Controls(test::SetOpeningsExample));
+    const TBrickEstimate e = ComputeAreas(in);
+    struct Kind {
+        double net;
+        const char* shown;
+    };
+    // The two gables, the four windows, the door.
+    const Kind kinds[] = {{90 + 6, "96"}, {90 - 4 * 1.15 * 1.90, "81.26"}, {90 - 1.6, "88.4"}};
+    for (std::size_t i = 0; i < kOpeningCount; ++i) {
+        const Float80Scope scope;
+        const double net = NetWallAreaOver(std::span(kOpenings).subspan(i, 1), in, e);
+        EXPECT_DOUBLE_EQ(net, kinds[i].net) << i;
+        EXPECT_EQ(FormatNumber(RoundHalfAway(net, 2)), kinds[i].shown) << i;
     }
 }
 
