@@ -1,5 +1,6 @@
 #include "tools/report_arguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <system_error>
@@ -61,8 +62,21 @@ std::string ParseArgument(std::string_view arg, TReportAssignment& a) {
             a.tick = value == "1";
             break;
         case TInputKind::List: {
-            // An integer is an index, as it always was; "1" names item 1 even
-            // where another item reads "1".
+            if (name == a.control->key) {
+                // By its key a list takes the item's text, as the form shows
+                // it: "wall_thickness=2" is the item "2", never item 2.
+                const std::optional<int> item = FindItem(*a.control, value);
+                if (!item) {
+                    return "argument " + quoted + ": " + name + " has no item \"" +
+                           std::string(value) + "\" (" + ItemTextsAre(*a.control) +
+                           "; an item's index goes with the window name, " +
+                           std::string(a.control->name) + "=N)";
+                }
+                a.item = *item;
+                break;
+            }
+            // By its window name an integer is an index, as older callers
+            // expect; "1" names item 1 even where another item reads "1".
             std::optional<int> index = ParseInteger(value);
             if (!index) {
                 index = FindItem(*a.control, value);
@@ -157,12 +171,6 @@ TReportArguments ParseReportArguments(std::span<const std::string_view> args) {
             return parsed;
         }
     }
-    for (std::string_view arg : args) {
-        if (arg == "--describe") {
-            parsed.describe = true;
-            return parsed;
-        }
-    }
     // The form of the output first, so that even a bad argument is reported
     // in the form asked for.
     bool bothForms = false;
@@ -172,6 +180,20 @@ TReportArguments ParseReportArguments(std::span<const std::string_view> args) {
             bothForms = bothForms || (parsed.mode != TReportMode::Text && parsed.mode != *mode);
             parsed.mode = *mode;
         }
+    }
+    // The form is the same whatever the controls hold: an argument beside
+    // --describe would be silently without effect.
+    const bool describe = std::find(args.begin(), args.end(), "--describe") != args.end();
+    if (describe) {
+        for (std::string_view arg : args) {
+            if (arg != "--describe") {
+                parsed.error =
+                    "argument \"" + std::string(arg) + "\": --describe takes no other argument";
+                return parsed;
+            }
+        }
+        parsed.describe = true;
+        return parsed;
     }
     if (bothForms) {
         parsed.error = "--json and --json-lines exclude each other";
@@ -220,15 +242,17 @@ std::string ReportUsage() {
     });
     u += "Check boxes (0 or 1):\n";
     ListControls(u, [](const TInputControl& c) { return c.kind == TInputKind::Tick; });
-    u += "Lists (an item index, or an item's exact text; a TEXT that is an integer\n"
-         "is an index), each followed by its items:\n";
+    u += "Lists, each followed by its items: by its key a list takes an item's\n"
+         "exact text (wall_thickness=2 is the item \"2\", mortar_thickness=10 is\n"
+         "10 mm); by its window name an item index or an item's exact text (a\n"
+         "TEXT that is an integer is an index: ComboBox_WallThickness=2 is \"1,5\"):\n";
     ListControls(u, [](const TInputControl& c) { return c.kind == TInputKind::List; });
     u += "\n"
          "A brick, window or door list item fills its dimension edits as picking\n"
          "it does, before any edit given is applied, whatever the order.\n"
          "\n"
-         "--describe prints the form itself as one JSON object on one line: every\n"
-         "control in the window's Tab order with its key, window name, kind,\n"
+         "--describe, alone, prints the form itself as one JSON object on one line:\n"
+         "every control in the window's Tab order with its key, window name, kind,\n"
          "caption, unit, hint, first-display value and, for a list, its items and\n"
          "the edit texts each item writes; the groups, buttons and pictures.\n"
          "\n"
@@ -244,14 +268,14 @@ std::string ReportUsage() {
          "\n"
          "--json-lines reads standard input, one JSON object per line, each\n"
          "naming controls by key or window name: edits and count boxes take JSON\n"
-         "strings, check boxes true, false, 0 or 1, lists an item index or an\n"
-         "item's text (a JSON string); every control not named holds its\n"
-         "first-display value. For each line it writes the object of --json with\n"
-         "\"line\", the input line's number, first. A line that is not a JSON\n"
-         "object, holds a NUL byte, names an unknown control, names a control\n"
-         "twice (by either name) or gives a value of the wrong type gets\n"
-         "{\"line\":N,\"argument_error\":\"...\"} and the next line is read. Blank\n"
-         "lines are skipped; a line may hold at most " +
+         "strings, check boxes true, false, 0 or 1, lists an item's exact text (a\n"
+         "JSON string) or an item index (a JSON number), by either name; every\n"
+         "control not named holds its first-display value. For each line it\n"
+         "writes the object of --json with \"line\", the input line's number,\n"
+         "first. A line that is not a JSON object, holds a NUL byte, names an\n"
+         "unknown control, names a control twice (by either name) or gives a\n"
+         "value of the wrong type gets {\"line\":N,\"argument_error\":\"...\"} and\n"
+         "the next line is read. Blank lines are skipped; a line may hold at most " +
          std::to_string(kJsonLineLimit) +
          " bytes.\n"
          "\n"

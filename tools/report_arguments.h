@@ -5,9 +5,12 @@
 //       --ControlsFor (wire/control_assignments.h)--> TControlValues
 //
 // A control is named by its key (building_length) or by its objectName
-// (Edit_b), which older callers use; a list takes an item index or the exact
-// text of an item. Every name, kind and item comes from the form's control
-// table (engine/form_data.h), so a control added there is an argument here.
+// (Edit_b), which older callers use. By its key a list takes the exact text of
+// an item, as the form shows it (wall_thickness=2 is the item "2"); by its
+// objectName an item index, or an item's exact text that is no integer
+// (ComboBox_WallThickness=2 is item 2, "1,5"). --describe takes no other
+// argument. Every name, kind and item comes from the form's control table
+// (engine/form_data.h), so a control added there is an argument here.
 #pragma once
 
 #include <cstddef>

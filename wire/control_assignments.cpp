@@ -1,6 +1,7 @@
 #include "wire/control_assignments.h"
 
 namespace brickcalc {
+
 std::optional<int> FindItem(const TInputControl& list, std::string_view text) {
     const auto items = list.items();
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -13,6 +14,17 @@ std::optional<int> FindItem(const TInputControl& list, std::string_view text) {
 
 std::string ItemsAre(const TInputControl& list) {
     return "its items are 0 to " + std::to_string(list.items().size() - 1);
+}
+
+std::string ItemTextsAre(const TInputControl& list) {
+    std::string texts = "its items are";
+    const auto items = list.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        texts += i > 0 ? ", \"" : " \"";
+        texts += items[i];
+        texts += '"';
+    }
+    return texts;
 }
 
 TControlValues ControlsFor(std::span<const TReportAssignment> assignments) {

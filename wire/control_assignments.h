@@ -40,8 +40,10 @@ struct TControlAssignments {
 // The index of the item of `list` whose text is exactly `text`; none if no
 // item has it.
 std::optional<int> FindItem(const TInputControl& list, std::string_view text);
-// "its items are 0 to N", for the messages about a list.
+// "its items are 0 to N", for the messages about a list's index.
 std::string ItemsAre(const TInputControl& list);
+// "its items are "0,5", "1", ...", for the messages about a list's text.
+std::string ItemTextsAre(const TInputControl& list);
 
 // The controls as the assignments leave them; an edit given explicitly wins
 // over any preset, whatever the order.

@@ -168,7 +168,7 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
         }
         if (control_->kind == TInputKind::List) {
             if (value >= control_->items().size()) {
-                return NoSuchItem();
+                return NoSuchItem(std::to_string(value));
             }
             TReportAssignment a;
             a.control = control_;
@@ -275,8 +275,15 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
         }
         return Fail(std::string(Named()) + " takes " + wanted + ", not " + given);
     }
-    bool NoSuchItem() {
-        return Fail(std::string(Named()) + " has no such item (" + ItemsAre(*control_) + ")");
+    // A number is an index by either name; where its digits are an item's
+    // text ({"mortar_thickness": 10}), the message says how to name that item.
+    bool NoSuchItem(const std::string& digits = {}) {
+        std::string why = std::string(Named()) + " has no such item (" + ItemsAre(*control_) + ")";
+        if (const std::optional<int> item = FindItem(*control_, digits); item && !digits.empty()) {
+            why += "; \"" + digits + "\" is the text of item " + std::to_string(*item) +
+                   ", which a JSON string names";
+        }
+        return Fail(std::move(why));
     }
     // The control as the line named it.
     std::string_view Named() const { return byKey_ ? control_->key : control_->name; }

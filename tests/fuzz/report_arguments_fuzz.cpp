@@ -5,7 +5,8 @@
 // indexes and item texts, ticks, --help, --describe, --json, --json-lines),
 // the controls the arguments leave, and the calculation. A
 // bad argument must be named and leave nothing to apply; a good list must
-// leave every list index inside its list and every tick as given. The only
+// leave every list index inside its list, every list named by its key on the
+// item of the text given, and every tick as given; --describe must stand alone. The only
 // failure allowed in the calculation is an ArithmeticError.
 
 #include <algorithm>
@@ -41,12 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
+    // --describe stands alone: with any other argument it is an error.
+    const bool describeAlone =
+        !args.empty() && std::all_of(args.begin(), args.end(),
+                                     [](std::string_view arg) { return arg == "--describe"; });
+    if (parsed.describe != describeAlone) {
+        Fail("--describe taken with other arguments, or not taken alone", text);
+    }
     if (parsed.describe) {
-        if (!parsed.assignments.empty() || !parsed.error.empty() ||
-            std::find(args.begin(), args.end(), "--describe") == args.end()) {
-            Fail("--describe as not given, or with more", text);
+        if (!parsed.assignments.empty() || !parsed.error.empty()) {
+            Fail("--describe with assignments or an error", text);
         }
         return 0;
+    }
+    if (std::find(args.begin(), args.end(), "--describe") != args.end() && parsed.error.empty()) {
+        Fail("--describe beside other arguments was not refused", text);
     }
     if (!parsed.error.empty()) {
         if (!parsed.assignments.empty()) {
@@ -68,6 +78,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (parsed.mode == TReportMode::JsonLines && !parsed.assignments.empty()) {
         Fail("--json-lines took control values from the command line", text);
+    }
+
+    // By its key a list took the item whose text is exactly the value given.
+    std::size_t next = 0;
+    for (std::string_view arg : args) {
+        if (arg == "--json" || arg == "--json-lines") {
+            continue;
+        }
+        const TReportAssignment& a = parsed.assignments[next++];
+        const std::size_t eq = arg.find('=');
+        if (a.control->kind == TInputKind::List && arg.substr(0, eq) == a.control->key &&
+            (a.item < 0 || static_cast<std::size_t>(a.item) >= a.control->items().size() ||
+             a.control->items()[static_cast<std::size_t>(a.item)] != arg.substr(eq + 1))) {
+            Fail("a list named by its key took an item of another text", text);
+        }
     }
 
     const TControlValues controls = ControlsFor(parsed.assignments);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/form_data.h"
-#include "tests/tools/tool_run.h"
 #include "tests/support/form_golden.h"
+#include "tests/tools/tool_run.h"
 #include "tools/report_arguments.h"
 #include "wire/report_json.h"
 
@@ -92,9 +92,21 @@ TEST_F(FormDescription, IsOneLineOfJsonAndTheLibrarysText) {
     EXPECT_EQ(out_, DescribeFormJson() + "\n");
     EXPECT_EQ(out_.find('\n'), out_.size() - 1);
     ASSERT_TRUE(form_.is_object()) << out_;
-    // --describe wins over any other argument but --help.
-    EXPECT_EQ(RunTool({"Edit_b=1", "--describe", "--json"}).out, out_);
+    // --describe takes no other argument, but yields to --help; an argument
+    // beside it is refused in the form asked for.
+    EXPECT_EQ(RunTool({"--describe", "--describe"}).out, out_);
     EXPECT_EQ(RunTool({"--describe", "--help"}).out, ReportUsage());
+    const ToolRun both = RunTool({"Edit_b=1", "--describe", "--json"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.out,
+              "{\"argument_error\":\"argument \\\"Edit_b=1\\\": --describe takes no other "
+              "argument\"}\n");
+    EXPECT_EQ(both.err, "");
+    const ToolRun lines = RunTool({"--json-lines", "--describe"});
+    EXPECT_EQ(lines.status, 2);
+    EXPECT_EQ(lines.out,
+              "{\"argument_error\":\"argument \\\"--json-lines\\\": --describe takes no other "
+              "argument\"}\n");
 }
 
 TEST_F(FormDescription, NamesEveryControlOnceByItsKey) {
@@ -313,12 +325,20 @@ std::string OtherValue(const TInputControl& c) {
     return {};
 }
 
+// The same value as a key takes it: a list's item by its text.
+std::string OtherValueByKey(const TInputControl& c) {
+    if (c.kind == TInputKind::List) {
+        return std::string(c.items()[std::stoi(OtherValue(c))]);
+    }
+    return OtherValue(c);
+}
+
 TEST(FormNames, AKeyNamesTheSameControlAsItsWindowName) {
     for (const TInputControl& c : FormControls()) {
         SCOPED_TRACE(c.name);
         const std::string value = OtherValue(c);
         const std::string byName = std::string(c.name) + "=" + value;
-        const std::string byKey = std::string(c.key) + "=" + value;
+        const std::string byKey = std::string(c.key) + "=" + OtherValueByKey(c);
         const TControlValues expected = Controls({byName});
         EXPECT_NE(expected, FirstDisplayValues());
         EXPECT_EQ(Controls({byKey}), expected);
@@ -328,13 +348,21 @@ TEST(FormNames, AKeyNamesTheSameControlAsItsWindowName) {
                                    : c.kind == TInputKind::List ? Json(std::stoi(value))
                                                                 : Json(value);
         EXPECT_EQ(JsonControls(line), expected);
+        if (c.kind == TInputKind::List) {
+            EXPECT_EQ(JsonControls({{std::string(c.key), OtherValueByKey(c)}}), expected);
+        }
     }
     // The whole report, through the tool.
-    EXPECT_EQ(RunTool({"building_length=10,5", "window_count=2", "window_size=3"}).out,
+    EXPECT_EQ(RunTool({"building_length=10,5", "window_count=2",
+                       "window_size=1,15 х 1,90 м Двустворчатые"})
+                  .out,
               RunTool({"Edit_b=10,5", "CSpinEdit_WindowCount=2", "ComboBox_Window=3"}).out);
 }
 
-TEST(FormNames, AListTakesItsIndexOrItsItemsExactText) {
+// By its key a list takes an item's exact text, as the form shows it; by its
+// window name an index (or a text that is no integer), as older callers
+// expect. In JSON a string is a text and a number an index, by either name.
+TEST(FormNames, AListTakesItsItemsTextByKeyAndItsIndexByWindowName) {
     for (const TInputControl& c : FormControls()) {
         if (c.kind != TInputKind::List) {
             continue;
@@ -342,30 +370,46 @@ TEST(FormNames, AListTakesItsIndexOrItsItemsExactText) {
         const auto items = c.items();
         for (std::size_t i = 0; i < items.size(); ++i) {
             SCOPED_TRACE(std::string(c.key) + " item " + std::to_string(i));
-            const TControlValues byIndex = Controls({std::string(c.key) + "=" + std::to_string(i)});
+            const TControlValues byIndex =
+                Controls({std::string(c.name) + "=" + std::to_string(i)});
             EXPECT_EQ(byIndex.*c.item, static_cast<int>(i));
+            EXPECT_EQ(Controls({std::string(c.key) + "=" + std::string(items[i])}), byIndex);
             EXPECT_EQ(JsonControls({{std::string(c.key), items[i]}}), byIndex);
+            EXPECT_EQ(JsonControls({{std::string(c.key), i}}), byIndex);
             EXPECT_EQ(JsonControls({{std::string(c.name), i}}), byIndex);
-            // In an argument, a text that is an integer is an index.
+            EXPECT_EQ(JsonControls({{std::string(c.name), items[i]}}), byIndex);
+            // By its window name, a text that is an integer is an index.
             if (items[i].find_first_not_of("0123456789") != std::string_view::npos) {
-                EXPECT_EQ(Controls({std::string(c.key) + "=" + std::string(items[i])}), byIndex);
+                EXPECT_EQ(Controls({std::string(c.name) + "=" + std::string(items[i])}), byIndex);
             }
         }
     }
-    // "2" is item 2 ("1,5") as an argument, and the item "2" (index 3) as a JSON string.
-    EXPECT_EQ(Controls({"wall_thickness=2"}).ComboBox_WallThickness, 2);
+    // "2" is the item "2" (index 3) by its key, as an argument and as a JSON
+    // string, and item 2 ("1,5") by its window name.
+    EXPECT_EQ(Controls({"wall_thickness=2"}).ComboBox_WallThickness, 3);
     EXPECT_EQ(JsonControls({{"wall_thickness", "2"}}).ComboBox_WallThickness, 3);
+    EXPECT_EQ(Controls({"ComboBox_WallThickness=2"}).ComboBox_WallThickness, 2);
     EXPECT_EQ(Controls({"wall_thickness=1,5"}).ComboBox_WallThickness, 2);
-    const ToolRun r = RunTool({"mortar_thickness=15"});
+    EXPECT_EQ(Controls({"mortar_thickness=10"}).ComboBox_SolutionThickness, 2);
+    EXPECT_EQ(Controls({"mortar_thickness=15"}).ComboBox_SolutionThickness, 3);
+    EXPECT_EQ(Controls({"mesh_every_rows=Через 2 ряда"}).ComboBox_Masonrymesh, 2);
+    // The report shows what was named: 2 bricks, 10 mm.
+    const std::string shown = RunTool({"wall_thickness=2", "mortar_thickness=10"}).out;
+    for (const char* line :
+         {"Толщина стен: 2 кирп.", "Толщина раствора в кладке: 0.01 м", "Толщина стены: 510 мм"}) {
+        EXPECT_NE(shown.find("\n" + std::string(line) + "\n"), std::string::npos) << line;
+    }
+    // An integer by the window name is an index, whatever item reads so.
+    const ToolRun r = RunTool({"ComboBox_SolutionThickness=15"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err,
-              "brickcalc-report: argument \"mortar_thickness=15\": mortar_thickness has no such "
-              "item (its items are 0 to 4); \"15\" is the text of item 3, but an integer is an "
-              "index\n");
+              "brickcalc-report: argument \"ComboBox_SolutionThickness=15\": "
+              "ComboBox_SolutionThickness has no such item (its items are 0 to 4); \"15\" is the "
+              "text of item 3, but an integer is an index\n");
     // Picking a brick by its text writes its preset, as by its index.
     EXPECT_EQ(Controls({"brick_size=250*85*65 0,7 НФ (евро)"}).Edit_BrickWidth, "85");
     EXPECT_EQ(RunTool({"brick_size=Свои размеры", "brick_length=300", "brick_width=140",
-                       "brick_height=70", "mortar_thickness=3"})
+                       "brick_height=70", "mortar_thickness=15"})
                   .out,
               RunTool({"ComboBox_Brick=0", "Edit_BrickLong=300", "Edit_BrickWidth=140",
                        "Edit_BrickHeight=70", "ComboBox_SolutionThickness=3"})

@@ -619,6 +619,58 @@ TEST(ReportJsonLines, InputInAnyPiecesGivesTheSameAnswers) {
     EXPECT_EQ(Batch("\n\n"), "");
 }
 
+// A line of exactly kJsonLineLimit bytes is read; one byte more is refused,
+// whether the line comes whole, in pieces that leave it pending, straight to
+// the module's entry point, or through the tool.
+TEST(ReportJsonLines, ALineOfExactlyTheLimitIsReadAndOneByteMoreIsNot) {
+    ASSERT_EQ(kJsonLineLimit, 65536u);
+    const std::string head = "{\"building_length\": \"10,5\"";
+    const auto padded = [&head](std::size_t size) {
+        return head + std::string(size - head.size() - 1, ' ') + "}";
+    };
+    TEstimateResult result;
+    std::string expected;
+    ASSERT_EQ(AnswerJsonLine(head + "}", result, expected, 1), 0);
+    const std::string refused =
+        "{\"line\":1,\"argument_error\":\"the line is longer than 65536 bytes\"}\n";
+    const struct {
+        std::size_t size;
+        bool read;
+    } cases[] = {{65535, true}, {65536, true}, {65537, false}, {65538, false}};
+    for (const auto& c : cases) {
+        const std::string line = padded(c.size);
+        ASSERT_EQ(line.size(), c.size);
+        ASSERT_TRUE(Json::parse(line).is_object());
+        const std::string& answer = c.read ? expected : refused;
+        for (std::size_t piece : {c.size + 1, std::size_t{1}, std::size_t{4096}, c.size}) {
+            TJsonLineBatch batch;
+            std::string out;
+            const std::string input = line + "\n";
+            for (std::size_t at = 0; at < input.size(); at += piece) {
+                batch.Feed(std::string_view(input).substr(at, piece), out);
+            }
+            batch.Finish(out);
+            EXPECT_EQ(out, answer) << c.size << " in pieces of " << piece;
+            EXPECT_EQ(batch.Status(), c.read ? 0 : 2) << c.size << " in pieces of " << piece;
+        }
+        // The last line, without its line feed.
+        TJsonLineBatch unended;
+        std::string out;
+        unended.Feed(line, out);
+        EXPECT_EQ(out, "");
+        unended.Finish(out);
+        EXPECT_EQ(out, answer) << c.size << " without a line feed";
+        // The module's entry point, one object without its line number.
+        std::string alone;
+        EXPECT_EQ(AnswerJsonLine(line, result, alone), c.read ? 0 : 2) << c.size;
+        EXPECT_EQ(alone.starts_with("{\"argument_error\""), !c.read) << c.size;
+        // The tool, reading its standard input.
+        const ToolRun r = RunTool({"--json-lines"}, line + "\n");
+        EXPECT_EQ(r.status, c.read ? 0 : 2) << c.size;
+        EXPECT_EQ(r.out, answer) << c.size;
+    }
+}
+
 TEST(ReportJsonLines, ExitStatusIsTheWorstLineAndStandardErrorStaysEmpty) {
     const struct {
         std::string input;

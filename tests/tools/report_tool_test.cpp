@@ -183,12 +183,47 @@ TEST(ReportTool, BadArgumentsAreNamedAndNothingIsPrinted) {
         {{"ComboBox_Brick= 1"},
          "brickcalc-report: argument \"ComboBox_Brick= 1\": ComboBox_Brick has no item \" 1\" "
          "(its items are 0 to 6, or their texts)\n"},
+        // By its key a list takes an item's exact text, never an index.
         {{"wall_thickness=0.5"},
          "brickcalc-report: argument \"wall_thickness=0.5\": wall_thickness has no item "
-         "\"0.5\" (its items are 0 to 4, or their texts)\n"},
+         "\"0.5\" (its items are \"0,5\", \"1\", \"1,5\", \"2\", \"2,5\"; an item's index "
+         "goes with the window name, ComboBox_WallThickness=N)\n"},
+        {{"wall_thickness=3"},
+         "brickcalc-report: argument \"wall_thickness=3\": wall_thickness has no item "
+         "\"3\" (its items are \"0,5\", \"1\", \"1,5\", \"2\", \"2,5\"; an item's index "
+         "goes with the window name, ComboBox_WallThickness=N)\n"},
+        {{"mortar_thickness=2"},
+         "brickcalc-report: argument \"mortar_thickness=2\": mortar_thickness has no item "
+         "\"2\" (its items are \"5\", \"7\", \"10\", \"15\", \"20\"; an item's index goes "
+         "with the window name, ComboBox_SolutionThickness=N)\n"},
+        {{"mesh_every_rows=5"},
+         "brickcalc-report: argument \"mesh_every_rows=5\": mesh_every_rows has no item "
+         "\"5\" (its items are \"Каждый ряд\", \"Через 1 ряд\", \"Через 2 ряда\", \"Через 3 "
+         "ряда\", \"Через 4 ряда\", \"Через 5 рядов\"; an item's index goes with the window "
+         "name, ComboBox_Masonrymesh=N)\n"},
+        {{"door_size=0.6 x 2 "},
+         "brickcalc-report: argument \"door_size=0.6 x 2 \": door_size has no item \"0.6 x 2 "
+         "\" (its items are \"Свои размеры\", \"0.6 x 2\", \"0.7 x 2\", \"0.8 x 2\"; an item's "
+         "index goes with the window name, ComboBox_Door=N)\n"},
+        {{"window_size="},
+         "brickcalc-report: argument \"window_size=\": window_size has no item \"\" (its items "
+         "are \"Свои размеры\", \"1,15 х 1,90 м Одностворчатые\", \"0,85 х 1,15 м "
+         "Одностворчатые\", \"1,15 х 1,90 м Двустворчатые\", \"1,30 х 2,20 м Двустворчатые\", "
+         "\"1,50 х 1,90 м Двустворчатые\", \"2,40 х 2,10 м Трехстворчатые\"; an item's index "
+         "goes with the window name, ComboBox_Window=N)\n"},
         {{"brick_size=7"},
-         "brickcalc-report: argument \"brick_size=7\": brick_size has no such item (its items "
-         "are 0 to 6)\n"},
+         "brickcalc-report: argument \"brick_size=7\": brick_size has no item \"7\" (its items "
+         "are \"Свои размеры\", \"250*120*65 1 НФ (одинарный)\", \"250*120*88 1,4 НФ "
+         "(полуторный)\", \"250*120*140 2,1 НФ (двойной)\", \"250*85*65 0,7 НФ (евро)\", "
+         "\"288*138*63 1,3 НФ (модульный одинарный)\", \"250*120*138 (силикатный 3х "
+         "пустотный)\"; an item's index goes with the window name, ComboBox_Brick=N)\n"},
+        // The form is the same whatever else is given: nothing beside it.
+        {{"--describe", "Edit_b=1"},
+         "brickcalc-report: argument \"Edit_b=1\": --describe takes no other argument\n"},
+        {{"Edit_b=1", "--describe"},
+         "brickcalc-report: argument \"Edit_b=1\": --describe takes no other argument\n"},
+        {{"--describe", "--bogus"},
+         "brickcalc-report: argument \"--bogus\": --describe takes no other argument\n"},
         {{"building_Length=7"},
          "brickcalc-report: unknown control \"building_Length\" in argument "
          "\"building_Length=7\"\n"},

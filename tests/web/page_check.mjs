@@ -101,8 +101,18 @@ async function perform(page, actions) {
 
 // What the native tool is given for the same actions: the typed texts, the
 // list items (whose presets it applies), the ticks.
+// The report tool names a list item by its text where the list is named by
+// its key; the page's actions pick by index.
+let nativeForm = null;
+function itemText(key, index) {
+    nativeForm ??= describeNative();
+    const control = nativeForm.controls.find((c) => c.key === key);
+    return control.items.find((i) => i.index === index).text;
+}
+
 function assignmentsOf(actions) {
-    return actions.map(([verb, key, value]) => [key, verb === 'tick' ? '1' : String(value)]);
+    return actions.map(([verb, key, value]) => [key,
+        verb === 'tick' ? '1' : verb === 'pick' ? itemText(key, value) : String(value)]);
 }
 
 async function paneLines(page) {
@@ -610,7 +620,7 @@ checks.security = async ({ context, origin }) => {
 // Print gives the report lines only.
 checks.print = async ({ context, origin }) => {
     const page = await openPage(context, `${origin}/#door_count=1&door_size=2`);
-    const expected = nativeReport([['door_count', '1'], ['door_size', '2']]).lines;
+    const expected = nativeReport([['door_count', '1'], ['door_size', itemText('door_size', 2)]]).lines;
     await page.emulateMedia({ media: 'print' });
     const visible = await page.evaluate(() => [...document.body.querySelectorAll('*')]
         .filter((e) => e.checkVisibility() && e.getBoundingClientRect().width > 0 && !e.contains(document.getElementById('pane')))
