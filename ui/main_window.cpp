@@ -24,12 +24,12 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/form_data.h"
 #include "engine/openings.h"
-#include "engine/report.h"
 #include "print/printing.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
@@ -210,53 +210,32 @@ QWidget* CreateControl(const TControlRow& row, QWidget* parent) {
     return w;
 }
 
-// The pane as a report sink. The lines are collected while the calculation
-// runs and written into the pane in one go by `Commit`, which the calculate
-// command calls when the calculation ends, normally or by an error: nothing
-// repaints in between, and one update of the document is much cheaper than
-// one per line.
-class TPaneSink final : public TReportSink {
-  public:
-    explicit TPaneSink(QTextEdit* pane) : pane_(pane) {}
-
-    void Clear() override {
-        cleared_ = true;
-        lines_.clear();
-    }
-    void Add(std::string_view line) override { lines_.append(FromUtf8(line)); }
-
-    // Shows what the calculation left: its lines once it has emptied the pane;
-    // before that (a perimeter overflow) the previous report stays.
-    void Commit() {
-        if (cleared_) {
-            Replace(lines_.join(QLatin1Char('\n')));
+// Writes the report into the pane: the text, the caret at the start with no
+// selection, the view at the top, as setPlainText leaves it, but as one edit
+// of the document. setPlainText empties the document first: a report taller
+// than the pane then loses its scroll bar for a moment, is laid out at the
+// full width, gets the bar back and is laid out a second time at the
+// narrower width. One edit is laid out once, at the width the pane has, and
+// nothing repaints between the lines.
+void ReplacePaneText(QTextEdit* pane, const std::vector<std::string>& lines) {
+    QString text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i != 0) {
+            text += QLatin1Char('\n');
         }
+        text += FromUtf8(lines[i]);
     }
-
-  private:
-    // What setPlainText leaves (the text, the caret at the start with no
-    // selection, the view at the top), but as one edit of the document.
-    // setPlainText empties the document first: a report taller than the pane
-    // then loses its scroll bar for a moment, is laid out at the full width,
-    // gets the bar back and is laid out a second time at the narrower width.
-    // One edit is laid out once, at the width the pane has.
-    void Replace(const QString& text) {
-        QTextDocument* document = pane_->document();
-        QTextCursor cursor(document);
-        cursor.beginEditBlock();
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(text, QTextCharFormat());
-        cursor.endEditBlock();
-        document->setModified(false);
-        cursor.movePosition(QTextCursor::Start);
-        pane_->setTextCursor(cursor);
-        pane_->verticalScrollBar()->setValue(pane_->verticalScrollBar()->minimum());
-    }
-
-    QTextEdit* pane_;
-    QStringList lines_;
-    bool cleared_ = false;
-};
+    QTextDocument* document = pane->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text, QTextCharFormat());
+    cursor.endEditBlock();
+    document->setModified(false);
+    cursor.movePosition(QTextCursor::Start);
+    pane->setTextCursor(cursor);
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->minimum());
+}
 
 void ShowFailure(const QString& message) {
     if (Application != nullptr) {
@@ -301,6 +280,39 @@ static_assert(std::size(kOpeningHandlers) == kOpeningCount, "a row for every ope
 
 const TOpeningHandlers& HandlersOf(TOpeningKind kind) {
     return kOpeningHandlers[static_cast<std::size_t>(kind)];
+}
+
+using TWindowHandler = void (TFormCalc::*)(QObject*);
+
+// The handlers of the lists that have one.
+struct TListHandler {
+    TControlId list;
+    TWindowHandler change;
+};
+constexpr TListHandler kListHandlers[] = {
+    {Id::ComboBox_Brick, &TFormCalc::ComboBox_BrickChange},
+    {Id::ComboBox_WallThickness, &TFormCalc::ComboBox_WallThicknessChange},
+    {Id::ComboBox_Window, &TFormCalc::ComboBox_WindowChange},
+    {Id::ComboBox_Door, &TFormCalc::ComboBox_DoorChange},
+};
+
+// The handler that a control's event runs; null for a control without one.
+TWindowHandler HandlerOf(TControlId id) {
+    for (const TOpening& opening : kOpenings) {
+        const TOpeningControls& c = *FormGroup(opening.group).opening;
+        if (id == c.count) {
+            return HandlersOf(opening.kind).countChange;
+        }
+        if (id == c.byTotalArea) {
+            return HandlersOf(opening.kind).totalAreaClick;
+        }
+    }
+    for (const TListHandler& handler : kListHandlers) {
+        if (handler.list == id) {
+            return handler.change;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -394,11 +406,10 @@ void TFormCalc::BindEvents() {
     auto bind = [this](auto* control, auto signal, THandler handler) {
         connect(control, signal, this, [this, control, handler] { Guarded(handler, control); });
     };
-    bind(Control<Id::ComboBox_Brick>(), &QComboBox::activated, &TFormCalc::ComboBox_BrickChange);
-    bind(Control<Id::ComboBox_WallThickness>(), &QComboBox::activated,
-         &TFormCalc::ComboBox_WallThicknessChange);
-    bind(Control<Id::ComboBox_Window>(), &QComboBox::activated, &TFormCalc::ComboBox_WindowChange);
-    bind(Control<Id::ComboBox_Door>(), &QComboBox::activated, &TFormCalc::ComboBox_DoorChange);
+    for (const TListHandler& handler : kListHandlers) {
+        bind(static_cast<QComboBox*>(ControlWidget(handler.list)), &QComboBox::activated,
+             handler.change);
+    }
     for (const TOpening& opening : kOpenings) {
         const TOpeningControls& c = *FormGroup(opening.group).opening;
         const TOpeningHandlers& handlers = HandlersOf(opening.kind);
@@ -411,6 +422,24 @@ void TFormCalc::BindEvents() {
     bind(Control<E::ButtonCalc>(), &QPushButton::clicked, &TFormCalc::ButtonCalcClick);
     bind(Control<E::ButtonPrint>(), &QPushButton::clicked, &TFormCalc::ButtonPrintClick);
     bind(Control<E::LabelSite>(), &TLinkLabel::clicked, &TFormCalc::LabelSiteClick);
+
+    // The controls without a handler hand their changes to the model too,
+    // which only keeps them; the calculation reads them all again anyway.
+    for (const TInputControl& control : FormControls()) {
+        if (HandlerOf(control.id) != nullptr) {
+            continue;
+        }
+        QWidget* w = ControlWidget(control.id);
+        if (control.kind == TInputKind::Edit) {
+            connect(static_cast<QLineEdit*>(w), &QLineEdit::textChanged, this,
+                    [this, id = control.id](const QString& text) {
+                        Apply(TextEvent(id, text.toStdString()));
+                    });
+        } else if (control.kind == TInputKind::List) {
+            connect(static_cast<QComboBox*>(w), &QComboBox::currentIndexChanged, this,
+                    [this, id = control.id](int item) { Apply(PickEvent(id, item)); });
+        }
+    }
 
     // Tabbing down the column brings the focused control into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -484,115 +513,136 @@ void TFormCalc::FormCreate(QObject* /*Sender*/) {
         ControlWidget(hint.control)->setToolTip(FromUtf8(hint.text));
     }
 
-    // The total-area boxes in the order the window has always been started
-    // in, the two pictures' lists, then the count boxes.
-    for (const TOpeningKind kind :
-         {TOpeningKind::Windows, TOpeningKind::Doors, TOpeningKind::Gables}) {
-        (this->*HandlersOf(kind).totalAreaClick)(this);
-    }
-    ComboBox_BrickChange(this);
-    ComboBox_WallThicknessChange(this);
-    for (const TOpening& opening : kOpenings) {
-        (this->*HandlersOf(opening.kind).countChange)(this);
+    // The handlers the form's start-up names, in its order.
+    for (const TControlId id : StartupHandlers()) {
+        (this->*HandlerOf(id))(this);
     }
 
     FormCalc->setWindowTitle(FormCalc->windowTitle() + FromUtf8(kVersionWord) +
                              QString::fromStdString(GetVersionText()));
 }
 
-// --- Presets and pictures -----------------------------------------------------
+// --- Presets, pictures and optional groups -------------------------------------
 
-void TFormCalc::WritePreset(TControlId list, int item) {
-    for (const TPresetText& preset : PresetTexts(list, item)) {
-        static_cast<QLineEdit*>(ControlWidget(preset.edit))->setText(FromUtf8(preset.text));
+// Hands one event to the model and shows what it wrote, write by write, in
+// the order the model's handlers make them. A write that changes a count
+// box's text raises its handler again; the model has run that already, so
+// what the drawing raises is not handed on. (A count box can also change
+// while it is drawn on if disabling it takes the focus away from a text
+// outside its range, which only a program can bring about: the box's text
+// is then taken as it is.)
+void TFormCalc::Apply(const TFormEvent& event) {
+    if (drawing_) {
+        if (event.kind == TFormEventKind::Text) {
+            state_.values.*FormControl(event.control).text = event.text;
+        }
+        return;
+    }
+    changes_.clear();
+    ApplyFormEvent(state_, event, &changes_);
+    drawing_ = true;
+    struct TDone {
+        bool& drawing;
+        ~TDone() { drawing = false; }
+    } done{drawing_};
+    for (const TFormChange& change : changes_) {
+        Draw(change);
+    }
+}
+
+void TFormCalc::Draw(const TFormChange& change) {
+    switch (change.kind) {
+        case TFormChangeKind::Text: {
+            const TInputControl& control = FormControl(change.control);
+            const QString text = FromUtf8(state_.values.*control.text);
+            if (control.kind == TInputKind::Count) {
+                static_cast<TCSpinEdit*>(ControlWidget(change.control))->setText(text);
+            } else {
+                static_cast<QLineEdit*>(ControlWidget(change.control))->setText(text);
+            }
+            break;
+        }
+        case TFormChangeKind::Enabled:
+            ControlWidget(change.control)->setEnabled(change.on);
+            break;
+        case TFormChangeKind::Fold: {
+            const TOpeningControls& c = *FormGroup(Opening(change.opening).group).opening;
+            const TControlRow& box = *FindControlRow(FindControlRow(c.count)->parent);
+            SetGroupHeight(static_cast<QGroupBox*>(ControlWidget(box.key)),
+                           change.on ? kFoldedHeight : box.rect.height());
+            break;
+        }
+        case TFormChangeKind::Picture:
+            if (change.control == Id::ComboBox_Brick) {
+                ClearImage(Control<E::ImageBrick>());
+                imageListBrick_.Draw(state_.brickPicture, Control<E::ImageBrick>());
+            } else {
+                ClearImage(Control<E::ImageWall>());
+                imageListWall_.Draw(state_.wallPicture, Control<E::ImageWall>());
+            }
+            break;
+        case TFormChangeKind::Pane:
+            ReplacePaneText(Control<E::RichEdit>(), state_.lines);
+            break;
     }
 }
 
 void TFormCalc::ComboBox_BrickChange(QObject* /*Sender*/) {
-    const int item = Control<Id::ComboBox_Brick>()->currentIndex();
-    WritePreset(Id::ComboBox_Brick, item);
-    ClearImage(Control<E::ImageBrick>());
-    imageListBrick_.Draw(BrickPictureIndex(item), Control<E::ImageBrick>());
+    Apply(PickEvent(Id::ComboBox_Brick, Control<Id::ComboBox_Brick>()->currentIndex()));
 }
 
 void TFormCalc::ComboBox_WallThicknessChange(QObject* /*Sender*/) {
-    ClearImage(Control<E::ImageWall>());
-    imageListWall_.Draw(WallPictureIndex(Control<Id::ComboBox_WallThickness>()->currentIndex()),
-                        Control<E::ImageWall>());
+    Apply(PickEvent(Id::ComboBox_WallThickness,
+                    Control<Id::ComboBox_WallThickness>()->currentIndex()));
 }
 
 void TFormCalc::ComboBox_WindowChange(QObject* /*Sender*/) {
-    WritePreset(Id::ComboBox_Window, Control<Id::ComboBox_Window>()->currentIndex());
+    Apply(PickEvent(Id::ComboBox_Window, Control<Id::ComboBox_Window>()->currentIndex()));
 }
 
 void TFormCalc::ComboBox_DoorChange(QObject* /*Sender*/) {
-    WritePreset(Id::ComboBox_Door, Control<Id::ComboBox_Door>()->currentIndex());
+    Apply(PickEvent(Id::ComboBox_Door, Control<Id::ComboBox_Door>()->currentIndex()));
 }
-
-// --- Optional groups ----------------------------------------------------------
 
 void TFormCalc::SetGroupHeight(QGroupBox* group, int height) {
     group->resize(group->width(), height);
     Control<E::ScrollBox1>()->updateLayout();
 }
 
-// A count box of 0 folds its group and disables the group's other controls
-// but the total-area edit, which its box looks after; any other count opens
-// the group to its designed height and enables them. Reading the count may
-// reset its text to "0", which runs this again inside this run; both runs
-// then fold the group.
-void TFormCalc::FoldOpening(TOpeningKind kind) {
-    const TFormGroup& group = FormGroup(Opening(kind).group);
-    const TOpeningControls& c = *group.opening;
-    const TControlRow& box = *FindControlRow(FindControlRow(c.count)->parent);
-    const bool open = static_cast<TCSpinEdit*>(ControlWidget(c.count))->value() != 0;
-    SetGroupHeight(static_cast<QGroupBox*>(ControlWidget(box.key)),
-                   open ? box.rect.height() : kFoldedHeight);
-    // In Tab order, so that a control losing the focus hands it on as it
-    // always has.
-    for (const TControlId id : group.tabOrder) {
-        if (id != c.count && id != c.totalArea) {
-            ControlWidget(id)->setEnabled(open);
-        }
-    }
+// A count box's text, typed, stepped, clamped or reset: the model reads it by
+// the count rule and folds or opens the group.
+void TFormCalc::CountChanged(TOpeningKind kind) {
+    const TControlId count = FormGroup(Opening(kind).group).opening->count;
+    Apply(TextEvent(count, static_cast<TCSpinEdit*>(ControlWidget(count))->text().toStdString()));
 }
 
-// A ticked total-area box enables its edit and disables every other control
-// of its group, the count box included; unticked, the other way round.
-void TFormCalc::SwitchTotalArea(TOpeningKind kind) {
-    const TFormGroup& group = FormGroup(Opening(kind).group);
-    const TOpeningControls& c = *group.opening;
-    const bool ticked = static_cast<QCheckBox*>(ControlWidget(c.byTotalArea))->isChecked();
-    ControlWidget(c.totalArea)->setEnabled(ticked);
-    for (const TControlId id : group.tabOrder) {
-        if (id != c.byTotalArea && id != c.totalArea) {
-            ControlWidget(id)->setEnabled(!ticked);
-        }
-    }
+void TFormCalc::TotalAreaClicked(TOpeningKind kind) {
+    const TControlId box = FormGroup(Opening(kind).group).opening->byTotalArea;
+    Apply(TickEvent(box, static_cast<QCheckBox*>(ControlWidget(box))->isChecked()));
 }
 
 void TFormCalc::CSpinEdit_FrontCountChange(QObject* /*Sender*/) {
-    FoldOpening(TOpeningKind::Gables);
+    CountChanged(TOpeningKind::Gables);
 }
 
 void TFormCalc::CSpinEdit_WindowCountChange(QObject* /*Sender*/) {
-    FoldOpening(TOpeningKind::Windows);
+    CountChanged(TOpeningKind::Windows);
 }
 
 void TFormCalc::CSpinEdit_DoorCountChange(QObject* /*Sender*/) {
-    FoldOpening(TOpeningKind::Doors);
+    CountChanged(TOpeningKind::Doors);
 }
 
 void TFormCalc::CheckBox_FrontSClick(QObject* /*Sender*/) {
-    SwitchTotalArea(TOpeningKind::Gables);
+    TotalAreaClicked(TOpeningKind::Gables);
 }
 
 void TFormCalc::CheckBox_WindowSClick(QObject* /*Sender*/) {
-    SwitchTotalArea(TOpeningKind::Windows);
+    TotalAreaClicked(TOpeningKind::Windows);
 }
 
 void TFormCalc::CheckBox_DoorSClick(QObject* /*Sender*/) {
-    SwitchTotalArea(TOpeningKind::Doors);
+    TotalAreaClicked(TOpeningKind::Doors);
 }
 
 // --- Commands -----------------------------------------------------------------
@@ -630,16 +680,14 @@ QStringList TFormCalc::ReportLines() const {
 }
 
 void TFormCalc::ButtonCalcClick(QObject* /*Sender*/) {
-    const TBrickInput input = ReadBrickInput(ReadControls());
-    TPaneSink pane(Control<E::RichEdit>());
-    try {
-        RunCalculation(input, pane);
-    } catch (...) {
-        // The lines before the error stay; the handler's guard shows the error.
-        pane.Commit();
-        throw;
+    // The controls as they are now (reading may reset a count box, which
+    // folds its group first), whatever the state saw of them.
+    state_.values = ReadControls();
+    Apply(CalculateEvent());
+    if (!state_.error.empty()) {
+        // The lines before the error stay in the pane.
+        ShowFailure(FromUtf8(state_.error));
     }
-    pane.Commit();
 }
 
 void TFormCalc::ButtonPrintClick(QObject* /*Sender*/) {

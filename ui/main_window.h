@@ -1,14 +1,14 @@
 // TFormCalc: the program's one window.
 //
-// The window is built from the layout table (layout_table.h); its controls
-// hold the whole state, and there is no model behind them. Events reach the
-// fourteen handlers below, each run inside one guard that turns an exception
-// into the error box, so a failure ends only the handler it happened in:
+// The window is built from the layout table (layout_table.h) and keeps the
+// form's state (form_model.h). Events reach the fourteen handlers below, each
+// run inside one guard that turns an exception into the error box, so a
+// failure ends only the handler it happened in:
 //
-//   lists, count boxes, total-area boxes --> other controls only: presets,
-//       pictures, folding and enabling of the optional groups
-//   ButtonCalc / Enter --> controls --ReadBrickInput--> TBrickInput
-//       --RunCalculation--> lines --> RichEdit
+//   lists, count boxes, total-area boxes --event--> ApplyFormEvent --writes-->
+//       other controls only: presets, pictures, folding and enabling
+//   ButtonCalc / Enter --> controls --ReadControls--> the state's values
+//       --ApplyFormEvent(calculate)--> lines, error --> RichEdit, error box
 //   ButtonPrint --> RichEdit's text --> TPanePrinter --> default printer
 //   LabelSite --> site root + query + GetVersionText() --> desktop browser
 //
@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "engine/form_data.h"
+#include "engine/form_model.h"
 #include "engine/openings.h"
 #include "ui/form_controls.h"
 #include "ui/layout_table.h"
@@ -69,6 +70,9 @@ class TFormCalc : public QWidget {
     // The pane's lines, as the report shows them.
     QStringList ReportLines() const;
 
+    // The form's state as the model holds it after the last event.
+    const TFormState& State() const { return state_; }
+
     const TImageList& ImageListBrick() const { return imageListBrick_; }
     const TImageList& ImageListWall() const { return imageListWall_; }
     THintController& Hints() const { return *hints_; }
@@ -91,13 +95,14 @@ class TFormCalc : public QWidget {
     // Runs a handler; an exception leaving it is shown in the error box.
     void Guarded(THandler handler, QObject* sender);
     void SetGroupHeight(QGroupBox* group, int height);
-    // What an opening kind's count box and total-area box do to their group
-    // (openings.h); the handlers of those boxes hand on to them.
-    void FoldOpening(TOpeningKind kind);
-    void SwitchTotalArea(TOpeningKind kind);
+    // What the handlers of an opening kind's count box and total-area box
+    // hand to the model (openings.h).
+    void CountChanged(TOpeningKind kind);
+    void TotalAreaClicked(TOpeningKind kind);
     bool HandleEnter(QObject* watched);
-    // Picking `item` of `list`: its preset's texts into their edits.
-    void WritePreset(TControlId list, int item);
+    // Hands an event to the model and shows the model's writes.
+    void Apply(const TFormEvent& event);
+    void Draw(const TFormChange& change);
 
     // The control of a key, as the class its kind is built as.
     template <auto Key>
@@ -113,6 +118,11 @@ class TFormCalc : public QWidget {
     TImageList imageListWall_;
     std::unique_ptr<THintController> hints_;
     std::unique_ptr<TPanePrinter> printer_;
+
+    // What the form shows, as the model has it; the widgets show it.
+    TFormState state_ = BuiltState();
+    TFormChanges changes_;  // the last event's writes, kept for their storage
+    bool drawing_ = false;  // showing the model's writes
 };
 
 }  // namespace brickcalc

@@ -8,7 +8,9 @@
 #include <QPainter>
 
 #include "engine/form_data.h"
+#include "engine/form_model.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/layout_table.h"
 
 using namespace brickcalc;
 using namespace brickcalc::test;
@@ -61,6 +63,7 @@ class TestWindowPresets : public QObject {
     void typedTextsSurviveFoldingAndTicking();
     void unreadableCountFoldsAtOnce();
     void imageListsBuiltOnce();
+    void widgetsShowTheModelsState();
 };
 
 void TestWindowPresets::brickPresets_data() {
@@ -372,6 +375,132 @@ void TestWindowPresets::imageListsBuiltOnce() {
     Pick(f.get<QComboBox>("ComboBox_Brick"), 3);
     Pick(f.get<QComboBox>("ComboBox_Brick"), 1);
     QCOMPARE(f.form().ImageListBrick().picture(0).cacheKey(), key);
+}
+
+namespace {
+
+// Whether every widget shows what the window's state says, and the state is
+// the model's after the same events; the first difference, or "".
+QString StateDifference(TWindowFixture& f, const TFormState& model) {
+    const TFormState& s = f.form().State();
+    if (s != model) {
+        return QStringLiteral("the window's state is not the model's: ") +
+               Differences(s.values, model.values);
+    }
+    const TControlValues shown = f.form().ReadControls();
+    if (shown != s.values) {
+        return QStringLiteral("the controls show ") + Differences(shown, s.values);
+    }
+    for (const TInputControl& c : FormControls()) {
+        if (f.get(QByteArray(c.name.data(), static_cast<int>(c.name.size())))->isEnabled() !=
+            s.Enabled(c.id)) {
+            return QStringLiteral("%1 is not enabled as the state says").arg(FromUtf8(c.name));
+        }
+    }
+    for (const TOpening& opening : kOpenings) {
+        const TFormGroup& g = FormGroup(opening.group);
+        const TControlRow& row = *FindControlRow(FindControlRow(g.opening->count)->parent);
+        const int height =
+            f.get(QByteArray(g.name.data(), static_cast<int>(g.name.size())))->height();
+        if (height != (s.Folded(opening.kind) ? kFoldedHeight : row.rect.height())) {
+            return QStringLiteral("%1 is %2 high").arg(FromUtf8(g.name)).arg(height);
+        }
+    }
+    const bool brick = s.brickPicture >= 0 && s.brickPicture < kBrickPictureCount;
+    const bool wall = s.wallPicture >= 0 && s.wallPicture < kWallPictureCount;
+    if (Shown(f.get<QLabel>("ImageBrick")) !=
+            (brick ? Expected(f.form().ImageListBrick(), s.brickPicture) : QImage()) ||
+        Shown(f.get<QLabel>("ImageWall")) !=
+            (wall ? Expected(f.form().ImageListWall(), s.wallPicture) : QImage())) {
+        return QStringLiteral("a picture is not the state's");
+    }
+    QStringList lines;
+    for (const std::string& line : s.lines) {
+        lines << QString::fromStdString(line);
+    }
+    if (f.lines() != lines) {
+        return QStringLiteral("the pane is not the state's");
+    }
+    return {};
+}
+
+}  // namespace
+
+// The widgets a user drives and the model given the same events agree after
+// every one: presets, pictures, folding, ticking, junk counts, steps, the
+// clamp on leaving a count, a calculation, its error and a kept report.
+void TestWindowPresets::widgetsShowTheModelsState() {
+    TWindowFixture f;
+    TFormState model = FirstDisplayState();
+    QCOMPARE(StateDifference(f, model), QString());
+
+    using enum TControlId;
+    auto* frontCount = f.spin("CSpinEdit_FrontCount");
+    auto* doorCount = f.spin("CSpinEdit_DoorCount");
+    const std::vector<std::pair<std::function<void()>, std::vector<TFormEvent>>> steps = {
+        {[&] { Pick(f.get<QComboBox>("ComboBox_Brick"), 0); }, {PickEvent(ComboBox_Brick, 0)}},
+        {[&] { Pick(f.get<QComboBox>("ComboBox_WallThickness"), 4); },
+         {PickEvent(ComboBox_WallThickness, 4)}},
+        {[&] { Pick(f.get<QComboBox>("ComboBox_Brick"), 3); }, {PickEvent(ComboBox_Brick, 3)}},
+        {[&] { f.type(f.spin("CSpinEdit_WindowCount"), QStringLiteral("4")); },
+         {TextEvent(CSpinEdit_WindowCount, "4")}},
+        {[&] { Pick(f.get<QComboBox>("ComboBox_Window"), 6); }, {PickEvent(ComboBox_Window, 6)}},
+        {[&] { f.type(f.edit("Edit_WindowWidth"), QStringLiteral("1,2")); },
+         {TextEvent(Edit_WindowWidth, "1"), TextEvent(Edit_WindowWidth, "1,"),
+          TextEvent(Edit_WindowWidth, "1,2")}},
+        {[&] { QTest::mouseClick(f.get<QCheckBox>("CheckBox_WindowS"), Qt::LeftButton); },
+         {TickEvent(CheckBox_WindowS, true)}},
+        {[&] { f.type(f.edit("Edit_WindowS"), QStringLiteral("3")); },
+         {TextEvent(Edit_WindowS, "3")}},
+        {[&] { f.type(frontCount, QStringLiteral("x")); }, {TextEvent(CSpinEdit_FrontCount, "x")}},
+        {[&] {
+             frontCount->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(frontCount->editor(), Qt::Key_Up);
+         },
+         {StepEvent(CSpinEdit_FrontCount, 1)}},
+        // Edited into a negative count, which only leaving the box clamps.
+        {[&] {
+             doorCount->setFocus(Qt::TabFocusReason);
+             doorCount->editor()->setText(QStringLiteral("-5"));
+         },
+         {TextEvent(CSpinEdit_DoorCount, "-5")}},
+        {[&] { f.edit("Edit_b")->setFocus(Qt::TabFocusReason); },
+         {LeaveEvent(CSpinEdit_DoorCount)}},
+        {[&] { QVERIFY(!CaptureErrorBox([&] { f.clickCalc(); }).shown); }, {CalculateEvent()}},
+        {[&] { f.type(f.edit("Edit_BrickLong"), QStringLiteral("0")); },
+         {TextEvent(Edit_BrickLong, "0")}},
+        {[&] { CaptureErrorBox([&] { f.clickCalc(); }); }, {CalculateEvent()}},
+        {[&] { f.type(f.edit("Edit_b"), QStringLiteral("1e308")); },
+         {TextEvent(Edit_b, "1"), TextEvent(Edit_b, "1e"), TextEvent(Edit_b, "1e3"),
+          TextEvent(Edit_b, "1e30"), TextEvent(Edit_b, "1e308")}},
+        {[&] { f.type(f.edit("Edit_a"), QStringLiteral("1e308")); },
+         {TextEvent(Edit_a, "1"), TextEvent(Edit_a, "1e"), TextEvent(Edit_a, "1e3"),
+          TextEvent(Edit_a, "1e30"), TextEvent(Edit_a, "1e308")}},
+        {[&] {
+             const TShownBox box = CaptureErrorBox([&] { f.clickCalc(); });
+             QCOMPARE(box.text, QStringLiteral("Floating point overflow."));
+         },
+         {CalculateEvent()}},
+    };
+    int n = 0;
+    std::vector<std::string> failedLines;  // what the division by zero left
+    for (const auto& [act, events] : steps) {
+        act();
+        for (const TFormEvent& e : events) {
+            ApplyFormEvent(model, e);
+        }
+        const QString difference = StateDifference(f, model);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("step %1: ").arg(n) + difference));
+        if (model.error == "Floating point division by zero.") {
+            failedLines = model.lines;
+        }
+        ++n;
+    }
+    // The overflow kept the lines of the calculation before it.
+    QVERIFY(!failedLines.empty());
+    QVERIFY(!model.paneCleared);
+    QCOMPARE(model.error, std::string("Floating point overflow."));
+    QCOMPARE(model.lines, failedLines);
 }
 
 QTEST_MAIN(TestWindowPresets)
