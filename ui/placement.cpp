@@ -29,7 +29,39 @@ QPoint FitFrame(const QRect& frame, const QRect& area) {
     return at;
 }
 
+QSize FitClient(QSize designed, const QMargins& margins, const QRect& area, QSize minimum) {
+    const int width = std::min(designed.width(), area.width() - margins.left() - margins.right());
+    const int height =
+        std::min(designed.height(), area.height() - margins.top() - margins.bottom());
+    return {std::max(width, minimum.width()), std::max(height, minimum.height())};
+}
+
+QMargins GuessedFrame(qreal devicePixelRatio) {
+    // GNOME's title bar on X11 is 37 device pixels high, KWin's Breeze one 30
+    // and Openbox's 21: a guess above them all only ever leaves a little room.
+    constexpr int kTitleBar = 40;
+    constexpr int kBorder = 4;
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    // Rounded up, without the maths library (see link_label.cpp on why start-up
+    // calls none of it).
+    const auto logical = [ratio](int device) {
+        int pixels = static_cast<int>(device / ratio);
+        if (pixels * ratio < device) {
+            ++pixels;
+        }
+        return pixels;
+    };
+    return {logical(kBorder), logical(kTitleBar), logical(kBorder), logical(kBorder)};
+}
+
 namespace {
+
+// Whether a window manager or compositor will put a frame round the window:
+// not on the platforms that draw into memory alone.
+bool FramedPlatform() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
 
 QScreen* ScreenOf(const QRect& frame, const QWidget* window) {
     QScreen* screen = QGuiApplication::screenAt(frame.center());
@@ -52,7 +84,8 @@ QRect AreaOf(const QScreen* screen) {
 // frame is known, then removes itself.
 class TFirstExposeFit final : public QObject {
   public:
-    explicit TFirstExposeFit(QWidget* window) : QObject(window), window_(window) {
+    TFirstExposeFit(QWidget* window, QSize designed)
+        : QObject(window), window_(window), designed_(designed) {
         window_->installEventFilter(this);
     }
 
@@ -83,7 +116,21 @@ class TFirstExposeFit final : public QObject {
         if (screen == nullptr) {
             return;
         }
-        const QPoint shift = FitFrame(frame, AreaOf(screen)) - frame.topLeft();
+        const QRect area = AreaOf(screen);
+        // With the real frame known the window takes its designed size again,
+        // or as much of it as the area holds, in place of the guess's. A
+        // frame that no one tells of (a compositor's own) leaves the guess.
+        const QMargins margins = handle->frameMargins();
+        QSize size = window_->size();
+        if (!margins.isNull()) {
+            const QSize fitted = FitClient(designed_, margins, area, window_->minimumSize());
+            if (fitted != size) {
+                window_->resize(fitted);
+                size = fitted;
+            }
+        }
+        const QRect fittedFrame(frame.topLeft(), size.grownBy(margins));
+        const QPoint shift = FitFrame(fittedFrame, area) - frame.topLeft();
         if (!shift.isNull()) {
             // The client moves by the frame's shift: the toolkit's frame-inclusive
             // move leans on a frame it may not have taken in yet.
@@ -92,17 +139,28 @@ class TFirstExposeFit final : public QObject {
     }
 
     QWidget* window_;
+    QSize designed_;
 };
 
 }  // namespace
 
 void OpenAt(QWidget* window, const QPoint& framePosition) {
     // Until the window manager has framed the window its frame is unknown: the
-    // first fit reckons with the client area alone, before the window shows.
-    const QRect estimate(framePosition, window->size());
+    // first fit sizes the window for a guessed frame, which a compositor that
+    // places the window itself never corrects, and places it by its client
+    // area alone, so that a window that fits stays at its designed place.
+    const QSize designed = window->size();
+    const QRect estimate(framePosition, designed);
     const QScreen* screen = ScreenOf(estimate, window);
-    window->move(screen != nullptr ? FitFrame(estimate, AreaOf(screen)) : framePosition);
-    new TFirstExposeFit(window);
+    if (screen != nullptr) {
+        const QMargins guess =
+            FramedPlatform() ? GuessedFrame(screen->devicePixelRatio()) : QMargins();
+        window->resize(FitClient(designed, guess, AreaOf(screen), window->minimumSize()));
+        window->move(FitFrame(QRect(framePosition, window->size()), AreaOf(screen)));
+    } else {
+        window->move(framePosition);
+    }
+    new TFirstExposeFit(window, designed);
 }
 
 namespace {
