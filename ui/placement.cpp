@@ -56,11 +56,15 @@ QMargins GuessedFrame(qreal devicePixelRatio) {
 
 namespace {
 
-// Whether a window manager or compositor will put a frame round the window:
-// not on the platforms that draw into memory alone.
-bool FramedPlatform() {
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+// Whether the window's frame must be guessed before the first show. A
+// Wayland compositor that draws the frame itself (KWin) never tells of it
+// and places the window itself, at the size it is first shown at. An X11
+// window manager publishes its frame once it has put it round the window,
+// and the fit at the first exposure takes it; guessing there would only
+// shrink a window that fits under a manager that publishes nothing
+// (Weston's), which the guess could not make right either.
+bool GuessesFrame() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 QScreen* ScreenOf(const QRect& frame, const QWidget* window) {
@@ -146,15 +150,16 @@ class TFirstExposeFit final : public QObject {
 
 void OpenAt(QWidget* window, const QPoint& framePosition) {
     // Until the window manager has framed the window its frame is unknown: the
-    // first fit sizes the window for a guessed frame, which a compositor that
-    // places the window itself never corrects, and places it by its client
-    // area alone, so that a window that fits stays at its designed place.
+    // first fit sizes the window by its client area alone, or on Wayland for a
+    // guessed frame, which a compositor that places the window itself never
+    // corrects; and places it by its client area, so that a window that fits
+    // stays at its designed place.
     const QSize designed = window->size();
     const QRect estimate(framePosition, designed);
     const QScreen* screen = ScreenOf(estimate, window);
     if (screen != nullptr) {
         const QMargins guess =
-            FramedPlatform() ? GuessedFrame(screen->devicePixelRatio()) : QMargins();
+            GuessesFrame() ? GuessedFrame(screen->devicePixelRatio()) : QMargins();
         window->resize(FitClient(designed, guess, AreaOf(screen), window->minimumSize()));
         window->move(FitFrame(QRect(framePosition, window->size()), AreaOf(screen)));
     } else {

@@ -11,8 +11,9 @@
 // size; the column then scrolls, so every control can still be reached.
 //
 // Data flow: `OpenAt` fits the window before it shows with its client area
-// and a frame it can only guess at, since the real frame is unknown until the
-// window manager has put it round the window, and watches for the first
+// (on Wayland with a frame it can only guess at), since the real frame is
+// unknown until the window manager has put it round the window, and watches
+// for the first
 // exposure; by then the frame is known where the desktop tells it
 // (_NET_FRAME_EXTENTS on X11, the toolkit's own decoration on Wayland) and the
 // window is fitted again with it, at its designed size or as near it as the
