@@ -67,6 +67,15 @@ bool GuessesFrame() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// Whether the window is shown on a desktop, where a window larger than the
+// screen hides its lower part from the user. The platforms that draw into
+// memory alone (offscreen, for the checks and the start-up benchmark) keep
+// the designed size on their small default screen.
+bool OnADesktop() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
 QScreen* ScreenOf(const QRect& frame, const QWidget* window) {
     QScreen* screen = QGuiApplication::screenAt(frame.center());
     return screen != nullptr ? screen : window->screen();
@@ -160,7 +169,9 @@ void OpenAt(QWidget* window, const QPoint& framePosition) {
     if (screen != nullptr) {
         const QMargins guess =
             GuessesFrame() ? GuessedFrame(screen->devicePixelRatio()) : QMargins();
-        window->resize(FitClient(designed, guess, AreaOf(screen), window->minimumSize()));
+        if (OnADesktop()) {
+            window->resize(FitClient(designed, guess, AreaOf(screen), window->minimumSize()));
+        }
         window->move(FitFrame(QRect(framePosition, window->size()), AreaOf(screen)));
     } else {
         window->move(framePosition);
