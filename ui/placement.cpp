@@ -37,8 +37,10 @@ QSize FitClient(QSize designed, const QMargins& margins, const QRect& area, QSiz
 }
 
 QMargins GuessedFrame(qreal devicePixelRatio) {
-    // GNOME's title bar on X11 is 37 device pixels high, KWin's Breeze one 30
-    // and Openbox's 21: a guess above them all only ever leaves a little room.
+    // KWin's Breeze title bar, its outline included, measures 37 device
+    // pixels and Openbox's 20: a guess a little above them costs the window
+    // a few rows at most, where a short one would put its caption off the
+    // screen.
     constexpr int kTitleBar = 40;
     constexpr int kBorder = 4;
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
@@ -74,6 +76,40 @@ bool GuessesFrame() {
 bool OnADesktop() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
+// Whether the frame's margins that the toolkit has for `window` are the
+// frame the user sees. An X11 manager that publishes _NET_FRAME_EXTENTS
+// gives exactly that; without it the toolkit measures the manager's frame
+// window, which may hold a shadow (Weston's adds 38 pixels all round), and a
+// window sized by it would shrink for nothing. On Wayland the margins are
+// the toolkit's own decoration, or none.
+bool FrameIsTold(QWindow* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return true;
+    }
+    xcb_connection_t* connection = x11->connection();
+    static constexpr char kName[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+    if (atom == nullptr) {
+        return false;
+    }
+    const xcb_atom_t extents = atom->atom;
+    free(atom);
+    if (extents == XCB_ATOM_NONE) {
+        return false;
+    }
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()), extents,
+                         XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    const bool told = property != nullptr && property->format == 32 &&
+                      xcb_get_property_value_length(property) == 16;
+    free(property);
+    return told;
 }
 
 QScreen* ScreenOf(const QRect& frame, const QWidget* window) {
@@ -135,7 +171,7 @@ class TFirstExposeFit final : public QObject {
         // frame that no one tells of (a compositor's own) leaves the guess.
         const QMargins margins = handle->frameMargins();
         QSize size = window_->size();
-        if (!margins.isNull()) {
+        if (!margins.isNull() && FrameIsTold(handle)) {
             const QSize fitted = FitClient(designed_, margins, area, window_->minimumSize());
             if (fitted != size) {
                 window_->resize(fitted);

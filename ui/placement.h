@@ -13,13 +13,14 @@
 // Data flow: `OpenAt` fits the window before it shows with its client area
 // (on Wayland with a frame it can only guess at), since the real frame is
 // unknown until the window manager has put it round the window, and watches
-// for the first
-// exposure; by then the frame is known where the desktop tells it
-// (_NET_FRAME_EXTENTS on X11, the toolkit's own decoration on Wayland) and the
-// window is fitted again with it, at its designed size or as near it as the
-// area allows. A Wayland compositor that draws the frame itself tells nothing
-// of it and places the window itself: the guess, made before the first show,
-// is then all the fit has. After that the window is the user's to move and size.
+// for the first exposure; by then the frame is known where the desktop tells
+// it (_NET_FRAME_EXTENTS on X11, the toolkit's own decoration on Wayland) and
+// the window is fitted again with it, at its designed size or as near it as
+// the area allows. A Wayland compositor that draws the frame itself tells
+// nothing of it and places the window itself: the guess, made before the
+// first show, is then all the fit has. The fit is made only on a desktop
+// (X11, Wayland); the offscreen platform keeps the designed size. After that
+// the window is the user's to move and size.
 //
 // On X11 the toolkit learns where a framed window is from the window
 // manager's synthetic ConfigureNotify, which the ICCCM asks for whenever the
