@@ -153,8 +153,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libcups, which it loads when it first prints: no linker records that need.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, libcups2")
 # Qt's Wayland platform, a plugin that Qt loads by name: without it the
-# window cannot open on a desktop that offers Wayland alone.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# window cannot open on a desktop that offers Wayland alone. Qt's GTK 3
+# platform theme, another such plugin: without it a GNOME user's dark theme
+# never reaches the window, which stays light (Plasma's colours need none:
+# Qt reads them itself).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-gtk-platformtheme")
 # CPack writes the summary above this as the synopsis line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A desktop estimator (all its texts are Russian) for the outer walls of a

@@ -11,11 +11,12 @@ set -eu
 # Tahoma of fonts-wine that the window registers; nlohmann-json3-dev because
 # every configuration of the tree includes the report tool, whose JSON forms
 # use it; libxcb for the window's place under window managers that do not
-# report it, and Qt's Wayland platform for a desktop that offers no X11.
+# report it, Qt's Wayland platform for a desktop that offers no X11, and
+# Qt's GTK 3 theme, through which GNOME's dark theme reaches the window.
 RUN_PACKAGES="
   cmake ninja-build g++ binutils pkg-config libmpfr-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libcups2-dev libelf-dev libxcb1-dev
-  qt6-wayland nlohmann-json3-dev
+  qt6-wayland qt6-gtk-platformtheme nlohmann-json3-dev
   fonts-wine fontconfig
 "
 # The tests and benchmarks: GoogleTest and Google Benchmark, clang for the

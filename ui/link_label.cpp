@@ -62,6 +62,10 @@ QColor LinkColour(const QPalette& palette) {
                : QColor(Qt::white);
 }
 
+bool LinkUnderlined(const QColor& colour) {
+    return colour != QColor(Qt::blue);
+}
+
 TLinkLabel::TLinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setCursor(Qt::PointingHandCursor);
     setTextFormat(Qt::PlainText);
@@ -128,6 +132,16 @@ void TLinkLabel::Recolour() {
         recolouring_ = true;
         setPalette(p);
         recolouring_ = false;
+    }
+    const bool underline = LinkUnderlined(colour);
+    if (font().underline() != underline) {
+        // Only the underline is the label's own: face and size still come
+        // from the window, and without the underline nothing does.
+        QFont own;
+        if (underline) {
+            own.setUnderline(true);
+        }
+        setFont(own);
     }
 }
 

@@ -2,7 +2,9 @@
 //
 // Drawn as plain blue text, not underlined, with the hand pointer over it,
 // where blue reads well on the window's background; on a theme where it does
-// not (a dark one), in the palette's own link colour, or else its text colour;
+// not (a dark one), in the palette's own link colour, or else its text colour,
+// and then underlined: beside labels of the same colour only the underline
+// tells it for a link;
 // kept whole inside its parent, moved left when the parent narrows;
 // a click with the left button (pressed and released over the label) emits
 // `clicked`, and so does `click()`. `address` is what a click opens, computed
@@ -26,6 +28,8 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // the first of the palette's Link and WindowText colours that reads at
 // `kLinkContrast`.
 QColor LinkColour(const QPalette& palette);
+// Whether the link in `colour` is underlined: in any colour but the design's.
+bool LinkUnderlined(const QColor& colour);
 
 class TLinkLabel : public QLabel {
     Q_OBJECT

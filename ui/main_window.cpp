@@ -343,6 +343,9 @@ TFormCalc::TFormCalc(QWidget* parent) : QWidget(parent) {
     hints_->watch(this);
     qApp->installEventFilter(this);
 
+    // The column keeps its width whatever the window's: a window narrower
+    // than the column would cut its right part, the site link among it.
+    setMinimumWidth(kColumnWidth);
     resize(kFormClientSize);
     OpenAt(this, kFormPosition);
 

@@ -29,7 +29,88 @@ QPoint FitFrame(const QRect& frame, const QRect& area) {
     return at;
 }
 
+QSize FitClient(QSize designed, const QMargins& margins, const QRect& area, QSize minimum) {
+    const int width = std::min(designed.width(), area.width() - margins.left() - margins.right());
+    const int height =
+        std::min(designed.height(), area.height() - margins.top() - margins.bottom());
+    return {std::max(width, minimum.width()), std::max(height, minimum.height())};
+}
+
+QMargins GuessedFrame(qreal devicePixelRatio) {
+    // KWin's Breeze title bar, its outline included, measures 37 device
+    // pixels and Openbox's 20: a guess a little above them costs the window
+    // a few rows at most, where a short one would put its caption off the
+    // screen.
+    constexpr int kTitleBar = 40;
+    constexpr int kBorder = 4;
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    // Rounded up, without the maths library (see link_label.cpp on why start-up
+    // calls none of it).
+    const auto logical = [ratio](int device) {
+        int pixels = static_cast<int>(device / ratio);
+        if (pixels * ratio < device) {
+            ++pixels;
+        }
+        return pixels;
+    };
+    return {logical(kBorder), logical(kTitleBar), logical(kBorder), logical(kBorder)};
+}
+
 namespace {
+
+// Whether the window's frame must be guessed before the first show. A
+// Wayland compositor that draws the frame itself (KWin) never tells of it
+// and places the window itself, at the size it is first shown at. An X11
+// window manager publishes its frame once it has put it round the window,
+// and the fit at the first exposure takes it; guessing there would only
+// shrink a window that fits under a manager that publishes nothing
+// (Weston's), which the guess could not make right either.
+bool GuessesFrame() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Whether the window is shown on a desktop, where a window larger than the
+// screen hides its lower part from the user. The platforms that draw into
+// memory alone (offscreen, for the checks and the start-up benchmark) keep
+// the designed size on their small default screen.
+bool OnADesktop() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
+// Whether the frame's margins that the toolkit has for `window` are the
+// frame the user sees. An X11 manager that publishes _NET_FRAME_EXTENTS
+// gives exactly that; without it the toolkit measures the manager's frame
+// window, which may hold a shadow (Weston's adds 38 pixels all round), and a
+// window sized by it would shrink for nothing. On Wayland the margins are
+// the toolkit's own decoration, or none.
+bool FrameIsTold(QWindow* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return true;
+    }
+    xcb_connection_t* connection = x11->connection();
+    static constexpr char kName[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+    if (atom == nullptr) {
+        return false;
+    }
+    const xcb_atom_t extents = atom->atom;
+    free(atom);
+    if (extents == XCB_ATOM_NONE) {
+        return false;
+    }
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()), extents,
+                         XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    const bool told = property != nullptr && property->format == 32 &&
+                      xcb_get_property_value_length(property) == 16;
+    free(property);
+    return told;
+}
 
 QScreen* ScreenOf(const QRect& frame, const QWidget* window) {
     QScreen* screen = QGuiApplication::screenAt(frame.center());
@@ -52,7 +133,8 @@ QRect AreaOf(const QScreen* screen) {
 // frame is known, then removes itself.
 class TFirstExposeFit final : public QObject {
   public:
-    explicit TFirstExposeFit(QWidget* window) : QObject(window), window_(window) {
+    TFirstExposeFit(QWidget* window, QSize designed)
+        : QObject(window), window_(window), designed_(designed) {
         window_->installEventFilter(this);
     }
 
@@ -83,7 +165,21 @@ class TFirstExposeFit final : public QObject {
         if (screen == nullptr) {
             return;
         }
-        const QPoint shift = FitFrame(frame, AreaOf(screen)) - frame.topLeft();
+        const QRect area = AreaOf(screen);
+        // With the real frame known the window takes its designed size again,
+        // or as much of it as the area holds, in place of the guess's. A
+        // frame that no one tells of (a compositor's own) leaves the guess.
+        const QMargins margins = handle->frameMargins();
+        QSize size = window_->size();
+        if (!margins.isNull() && FrameIsTold(handle)) {
+            const QSize fitted = FitClient(designed_, margins, area, window_->minimumSize());
+            if (fitted != size) {
+                window_->resize(fitted);
+                size = fitted;
+            }
+        }
+        const QRect fittedFrame(frame.topLeft(), size.grownBy(margins));
+        const QPoint shift = FitFrame(fittedFrame, area) - frame.topLeft();
         if (!shift.isNull()) {
             // The client moves by the frame's shift: the toolkit's frame-inclusive
             // move leans on a frame it may not have taken in yet.
@@ -92,17 +188,31 @@ class TFirstExposeFit final : public QObject {
     }
 
     QWidget* window_;
+    QSize designed_;
 };
 
 }  // namespace
 
 void OpenAt(QWidget* window, const QPoint& framePosition) {
     // Until the window manager has framed the window its frame is unknown: the
-    // first fit reckons with the client area alone, before the window shows.
-    const QRect estimate(framePosition, window->size());
+    // first fit sizes the window by its client area alone, or on Wayland for a
+    // guessed frame, which a compositor that places the window itself never
+    // corrects; and places it by its client area, so that a window that fits
+    // stays at its designed place.
+    const QSize designed = window->size();
+    const QRect estimate(framePosition, designed);
     const QScreen* screen = ScreenOf(estimate, window);
-    window->move(screen != nullptr ? FitFrame(estimate, AreaOf(screen)) : framePosition);
-    new TFirstExposeFit(window);
+    if (screen != nullptr) {
+        const QMargins guess =
+            GuessesFrame() ? GuessedFrame(screen->devicePixelRatio()) : QMargins();
+        if (OnADesktop()) {
+            window->resize(FitClient(designed, guess, AreaOf(screen), window->minimumSize()));
+        }
+        window->move(FitFrame(QRect(framePosition, window->size()), AreaOf(screen)));
+    } else {
+        window->move(framePosition);
+    }
+    new TFirstExposeFit(window, designed);
 }
 
 namespace {

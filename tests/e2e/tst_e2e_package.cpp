@@ -207,8 +207,10 @@ void TestE2ePackage::controlFieldsAndDependencies() {
         QVERIFY2(depends_on(package), qPrintable(package + QStringLiteral(" not in ") +
                                                  depends.join(QStringLiteral(", "))));
     }
-    // Qt's Wayland platform, for a desktop without X11.
-    QCOMPARE(field(QStringLiteral("Recommends")), QStringLiteral("qt6-wayland"));
+    // Qt's Wayland platform, for a desktop without X11, and its GTK 3 theme,
+    // for a GNOME user's dark theme.
+    QCOMPARE(field(QStringLiteral("Recommends")),
+             QStringLiteral("qt6-wayland, qt6-gtk-platformtheme"));
 }
 
 void TestE2ePackage::holdsExactlyItsFiles() {

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -315,6 +316,8 @@ class TestE2eWayland : public QObject {
     void useTheWindow_data();
     void useTheWindow();
     void moveAndResizeWhileBusyOnXWayland();
+    void smallScaledScreenAsANativeClient_data();
+    void smallScaledScreenAsANativeClient();
 
   private:
     // What the probe reads over AT-SPI: waits until `control` (an accessible
@@ -1319,6 +1322,173 @@ void TestE2eWayland::moveAndResizeWhileBusyOnXWayland() {
     program_->terminate();
     QVERIFY(program_->waitForFinished(30000));
     program_.reset();
+    compositor_.reset();
+    x_.reset();
+}
+
+void TestE2eWayland::smallScaledScreenAsANativeClient_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("scale");
+    for (const QSize screen : {QSize(1366, 768), QSize(1024, 768)}) {
+        for (const char* scale : {"1", "1.25", "1.5"}) {
+            QTest::addRow("%d x %d at %s", screen.width(), screen.height(), scale)
+                << screen << QString::fromLatin1(scale);
+        }
+    }
+}
+
+// As a native client on a small output at a scale factor, under a
+// compositor that draws the frame itself and places the window: the window
+// and its title bar lie wholly on the output, and "Расчитать", "Печать" and
+// the site link are scrolled to with the wheel and clicked.
+void TestE2eWayland::smallScaledScreenAsANativeClient() {
+    QFETCH(QSize, screen);
+    QFETCH(QString, scale);
+    if (!kOnKWin) {
+        QSKIP("checked on KWin, which draws the frame of a native window itself");
+    }
+    const double factor = scale.toDouble();
+    native_ = true;
+    log_ = TProtocolLog();
+    rawLog_.clear();
+    windowAt_ = QPoint(0, 0);
+    if (const QString skip = startDesktop(screen); !skip.isEmpty()) {
+        QSKIP(qPrintable(skip));
+    }
+    QString why;
+    bus_ = std::make_unique<TAtspiBus>();
+    if (!bus_->start(x_->environment(), &why, compositor_->runtimeDir())) {
+        QSKIP(qPrintable(NoWayland(QStringLiteral("no AT-SPI bus to read the window: ") + why)));
+    }
+    busEnv_ = WithAccessibilityBridge(bus_->environment(x_->environment()));
+    QProcessEnvironment env = WithAccessibilityBridge(bus_->environment(ProgramEnvironment(*x_)));
+    env = compositor_->nativeEnvironment(env);
+    env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    const QString runtime = compositor_->runtimeDir();
+    env.insert(QStringLiteral("CUPS_SERVER"), QDir(runtime).filePath(QStringLiteral("no-cups")));
+    // Qt opens an address with the desktop's xdg-open: one first on PATH
+    // writes it down.
+    const QString opened = QDir(runtime).filePath(QStringLiteral("opened"));
+    {
+        QFile opener(QDir(runtime).filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(opened).toUtf8());
+        opener.close();
+        opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+    }
+    env.insert(QStringLiteral("PATH"),
+               runtime + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    program_ = std::make_unique<QProcess>();
+    program_->setProcessEnvironment(env);
+    program_->setProcessChannelMode(QProcess::MergedChannels);
+    const QString outputPath = QDir(runtime).filePath(QStringLiteral("brickcalc.out"));
+    program_->setStandardOutputFile(outputPath);
+    program_->setChildProcessModifier(test::EndWithParent);
+    program_->start(QStringLiteral(BRICKCALC_E2E_PROGRAM), {});
+    QVERIFY2(program_->waitForStarted(30000), qPrintable(program_->errorString()));
+    output_ = std::make_unique<QFile>(outputPath);
+    QVERIFY(WaitUntil([&] { return output_->open(QIODevice::ReadOnly); }));
+
+    E2E_DO(expectText(NameOf("Edit_h"), QStringLiteral("3"), E2E_ERR));
+    QVERIFY2(WaitUntil([&] {
+                 readLog();
+                 return log_.mainSurface != 0 && log_.keyboardSurface == log_.mainSurface &&
+                        !log_.mainGeometry.isEmpty();
+             }),
+             qPrintable(QStringLiteral("no focused toplevel: ") + rawLog_.right(3000)));
+    E2E_DO(findNativeWindow(QPoint(screen.width() / 2, screen.height() / 2), E2E_ERR));
+    readLog();
+    // KWin's frame lies outside the window's geometry.
+    const QRect client(windowAt_ + log_.mainGeometry.topLeft(), log_.mainGeometry.size());
+    const QRect output(QPoint(0, 0), screen);
+    qInfo("%dx%d at %s: client %d,%d %dx%d", screen.width(), screen.height(), qPrintable(scale),
+          client.x(), client.y(), client.width(), client.height());
+    QVERIFY2(output.contains(client), "the window is not wholly on the screen");
+    // The title bar above it, whole: between the output's top and the
+    // client, some row of the output's own background shows above the frame.
+    TXSession& x = *x_;
+    const QString shotPath = QDir(runtime).filePath(QStringLiteral("shot.png"));
+    QVERIFY(x.screenshot(shotPath));
+    const QImage shot(shotPath);
+    const QRgb bare = shot.pixel(0, screen.height() - 1);
+    const auto bareRow = [&](int y) {
+        for (int px = client.left() + client.width() / 4; px < client.right() - client.width() / 4;
+             ++px) {
+            if (shot.pixel(px, y) != bare) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int titleTop = client.top() - 1;
+    while (titleTop >= 0 && !bareRow(titleTop)) {
+        --titleTop;
+    }
+    QVERIFY2(titleTop >= 0, "the title bar reaches past the output's top");
+    QVERIFY2(client.top() - titleTop > 10,
+             qPrintable(QStringLiteral("no title bar above the window (%1 rows)")
+                            .arg(client.top() - titleTop - 1)));
+    qInfo("title bar from row %d to %d", titleTop + 1, client.top() - 1);
+    // As large as designed where that fits; smaller by what the output lacks.
+    QVERIFY(client.width() <= qRound(kFormClientSize.width() * factor) + 1);
+    QVERIFY(client.height() <= qRound(kFormClientSize.height() * factor) + 1);
+    QVERIFY(client.width() >= qRound(kColumnWidth * factor) - 1);
+
+    const auto on = [&](QPoint logical) {
+        return client.topLeft() +
+               QPoint(qRound(logical.x() * factor), qRound(logical.y() * factor));
+    };
+    E2E_DO(pointerReaches(on(QPoint(400, 40)), E2E_ERR));
+    E2E_DO(pointerTool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("10"),
+                        QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("5")},
+                       E2E_ERR));
+    // The command strip: where the whole stack puts it, or at the column's foot.
+    const int logicalHeight = qFloor(client.height() / factor);
+    const int panelTop =
+        std::min(5 + 99 + 265 + 3 * kFoldedHeight, logicalHeight - kColumnMargin - 33);
+    QVERIFY(on(QPoint(0, panelTop + 33)).y() <= client.bottom() + 1);
+
+    E2E_DO(pointerReaches(on(QPoint(kColumnMargin + 10 + 37, panelTop + 20)), E2E_ERR));
+    E2E_DO(pointerTool({QStringLiteral("click"), QStringLiteral("1")}, E2E_ERR));
+    E2E_DO(expectText(QStringLiteral("pane"),
+                      ExpectedReport(FirstDisplayValues()).lines.join(QLatin1Char('\n')), E2E_ERR));
+
+    E2E_DO(pointerReaches(on(QPoint(kColumnMargin + 95 + 37, panelTop + 20)), E2E_ERR));
+    E2E_DO(pointerTool({QStringLiteral("click"), QStringLiteral("1")}, E2E_ERR));
+    QVERIFY2(WaitUntil([&] {
+                 readLog();
+                 return log_.errorBoxAlive && log_.keyboardSurface != log_.mainSurface;
+             }),
+             "\"Печать\" shows no error box");
+    E2E_DO(x.key({QStringLiteral("Return")}, E2E_ERR));
+    QVERIFY2(WaitUntil([&] {
+                 readLog();
+                 return !log_.errorBoxAlive && log_.keyboardSurface == log_.mainSurface;
+             }),
+             "the error box does not close on Enter");
+
+    E2E_DO(pointerReaches(on(QPoint(kColumnMargin + 395 + 15, panelTop + 19)), E2E_ERR));
+    E2E_DO(pointerTool({QStringLiteral("click"), QStringLiteral("1")}, E2E_ERR));
+    const QString expected = QString::fromStdString(
+        SiteLinkAddress(BRICKCALC_E2E_SITE, QStringLiteral(BRICKCALC_E2E_VERSION).toStdString()));
+    QString asked;
+    QVERIFY2(WaitUntil([&] {
+                 QFile file(opened);
+                 asked =
+                     file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+                 return !asked.isEmpty();
+             }),
+             "the link asks nothing to be opened");
+    QCOMPARE(asked, expected + QLatin1Char('\n'));
+
+    program_->terminate();
+    QVERIFY(program_->waitForFinished(30000));
+    program_.reset();
+    output_.reset();
+    bus_.reset();
     compositor_.reset();
     x_.reset();
 }

@@ -134,6 +134,12 @@ class TestWindowLayout : public QObject {
     void contrastOfEveryGrey();
     void frameFitsTheScreen_data();
     void frameFitsTheScreen();
+    void clientShrinksToTheArea_data();
+    void clientShrinksToTheArea();
+    void windowIsNeverNarrowerThanTheColumn();
+    void linkColourAndUnderlineOnThemes_data();
+    void linkColourAndUnderlineOnThemes();
+    void linkUnderlineFollowsTheTheme();
     void tabOrderWalk();
     void hints_data();
     void hints();
@@ -430,6 +436,143 @@ void TestWindowLayout::frameFitsTheScreen() {
     if (frame.width() <= area.width() && frame.height() <= area.height()) {
         QVERIFY(area.contains(moved));
     }
+}
+
+void TestWindowLayout::clientShrinksToTheArea_data() {
+    QTest::addColumn<QSize>("designed");
+    QTest::addColumn<QMargins>("margins");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("fitted");
+    const QSize designed(828, 537);
+    const QSize minimum(489, 0);
+    const QMargins openbox(1, 21, 1, 1);
+    QTest::newRow("fits: the designed size")
+        << designed << openbox << QRect(0, 0, 1920, 1080) << minimum << designed;
+    QTest::newRow("fits exactly") << designed << openbox << QRect(0, 0, 830, 559) << minimum
+                                  << designed;
+    // 1366 x 768 and 1024 x 768 at a scale of 1.5, a pixel kept in hand.
+    QTest::newRow("1366 x 768 at 1.5")
+        << designed << QMargins(1, 14, 1, 1) << QRect(0, 0, 909, 511) << minimum << QSize(828, 496);
+    QTest::newRow("1024 x 768 at 1.5")
+        << designed << QMargins(1, 14, 1, 1) << QRect(0, 0, 681, 511) << minimum << QSize(679, 496);
+    QTest::newRow("a panel takes part of the height")
+        << designed << openbox << QRect(0, 30, 1024, 500) << minimum << QSize(828, 478);
+    QTest::newRow("no frame at all")
+        << designed << QMargins() << QRect(0, 0, 800, 800) << minimum << QSize(800, 537);
+    // Narrower than the column allows: the window keeps its least width and
+    // the fit of its place keeps the caption on the screen.
+    QTest::newRow("narrower than the least width")
+        << designed << openbox << QRect(0, 0, 400, 300) << minimum << QSize(489, 278);
+}
+
+// The window is made smaller only where its frame would not fit the area,
+// by the least that makes it fit, and never below its least size.
+void TestWindowLayout::clientShrinksToTheArea() {
+    QFETCH(QSize, designed);
+    QFETCH(QMargins, margins);
+    QFETCH(QRect, area);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, fitted);
+    const QSize client = FitClient(designed, margins, area, minimum);
+    QCOMPARE(client, fitted);
+    const QRect frame(QPoint(0, 0), client.grownBy(margins));
+    if (client.width() > minimum.width()) {
+        QVERIFY(frame.width() <= area.width());
+    }
+    QVERIFY(frame.height() <= area.height());
+    // Where the frame fits, a guess larger than the real frame shrinks the
+    // window no further than the area asks.
+    const QMargins guess = GuessedFrame(1.5);
+    QVERIFY(guess.top() >= margins.top() && guess.left() >= margins.left());
+}
+
+// However narrow the user makes it, the window keeps the whole column: the
+// site link, at the column's right, stays whole and inside the window.
+void TestWindowLayout::windowIsNeverNarrowerThanTheColumn() {
+    TWindowFixture f;
+    auto* link = f.get<TLinkLabel>("LabelSite");
+    const QRect whole = link->geometry();
+    QCOMPARE(f.form().minimumWidth(), kColumnWidth);
+    for (const int width : {828, 600, 489, 460, 300}) {
+        f.form().resize(width, kFormClientSize.height());
+        QCoreApplication::processEvents();
+        QCOMPARE(f.form().width(), std::max(width, kColumnWidth));
+        const QRect inWindow(link->mapTo(&f.form(), QPoint(0, 0)), link->size());
+        QVERIFY2(f.form().rect().contains(inWindow),
+                 qPrintable(QStringLiteral("at %1 the link lies at x %2 to %3")
+                                .arg(width)
+                                .arg(inWindow.left())
+                                .arg(inWindow.right())));
+        QCOMPARE(link->geometry(), whole);
+        QCOMPARE(f.get("ScrollBox1")->width(), kColumnWidth);
+    }
+}
+
+void TestWindowLayout::linkColourAndUnderlineOnThemes_data() {
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("link");
+    QTest::addColumn<QColor>("expected");
+    const QColor blue(Qt::blue);
+    // Light themes: the design's blue, as drawn on the designed window.
+    QTest::newRow("Fusion") << QColor(0xef, 0xef, 0xef) << QColor(Qt::black)
+                            << QColor(0x00, 0x00, 0xff) << blue;
+    QTest::newRow("Adwaita") << QColor(0xf6, 0xf5, 0xf4) << QColor(0x2e, 0x34, 0x36)
+                             << QColor(0x1b, 0x6a, 0xcb) << blue;
+    QTest::newRow("Breeze") << QColor(0xef, 0xf0, 0xf1) << QColor(0x23, 0x26, 0x29)
+                            << QColor(0x29, 0x80, 0xb9) << blue;
+    // Dark themes: the theme's link colour falls short of 4.5:1 (Breeze
+    // Dark's by a hair, 4.496), and the text colour is taken.
+    QTest::newRow("Adwaita:dark") << QColor(0x32, 0x32, 0x32) << QColor(0xf0, 0xf0, 0xf0)
+                                  << QColor(0x1b, 0x6a, 0xcb) << QColor(0xf0, 0xf0, 0xf0);
+    QTest::newRow("Breeze Dark") << QColor(0x2a, 0x2e, 0x32) << QColor(0xfc, 0xfc, 0xfc)
+                                 << QColor(0x1d, 0x99, 0xf3) << QColor(0xfc, 0xfc, 0xfc);
+    QTest::newRow("dark with a light link") << QColor(Qt::black) << QColor(Qt::white)
+                                            << QColor(0x4a, 0xa3, 0xff) << QColor(0x4a, 0xa3, 0xff);
+}
+
+// On every theme the link reads at 4.5:1; in any colour but the design's
+// blue it is underlined, since it may then share the labels' colour.
+void TestWindowLayout::linkColourAndUnderlineOnThemes() {
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    QFETCH(QColor, link);
+    QFETCH(QColor, expected);
+    QPalette p;
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Link, link);
+    const QColor colour = LinkColour(p);
+    QCOMPARE(colour, expected);
+    QVERIFY(ContrastRatio(colour, window) >= kLinkContrast);
+    QCOMPARE(LinkUnderlined(colour), expected != QColor(Qt::blue));
+}
+
+// The label itself: underlined on a dark theme, and not once the light one
+// is back, when its whole font is the window's again.
+void TestWindowLayout::linkUnderlineFollowsTheTheme() {
+    TWindowFixture f;
+    auto* link = f.get<TLinkLabel>("LabelSite");
+    const QPalette before = QApplication::palette();
+    QVERIFY(!link->font().underline());
+    QCOMPARE(link->font(), f.form().font());
+    QPalette p = before;
+    p.setColor(QPalette::Window, QColor(0x2a, 0x2e, 0x32));
+    p.setColor(QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
+    p.setColor(QPalette::Link, QColor(0x1d, 0x99, 0xf3));
+    QApplication::setPalette(p);
+    QCoreApplication::processEvents();
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0xfc, 0xfc, 0xfc));
+    QVERIFY(link->font().underline());
+    QCOMPARE(link->font().family(), f.form().font().family());
+    QCOMPARE(link->font().pixelSize(), f.form().font().pixelSize());
+    QCOMPARE(link->width(), QFontMetrics(link->font()).horizontalAdvance(link->text()));
+    QApplication::setPalette(before);
+    QCoreApplication::processEvents();
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QVERIFY(!link->font().underline());
+    QCOMPARE(link->font(), f.form().font());
 }
 
 void TestWindowLayout::tabOrderWalk() {
