@@ -125,8 +125,10 @@ struct TOrderLineSpec {
 // Every line the order can hold, in order.
 std::span<const TOrderLineSpec> OrderLines();
 
-// The heading the text output writes above the order lines.
+// The heading the text output writes above the order lines, and the one
+// above the order inputs where they are listed with the form's.
 inline constexpr std::string_view kOrderHeading = "Заказ материалов";
+inline constexpr std::string_view kOrderInputsHeading = "Запас и упаковка";
 
 // A shown line: its value is scaled / 10^decimals exactly.
 struct TOrderValue {

@@ -94,7 +94,28 @@ std::optional<TReportMode> ModeOption(std::string_view arg) {
     if (arg == "--json-lines") {
         return TReportMode::JsonLines;
     }
+    if (arg == "--csv" || arg == "--csv=semicolon" || arg == "--csv=comma") {
+        return TReportMode::Csv;
+    }
     return std::nullopt;
+}
+
+// An order input's NAME=TEXT, read into `order`; false when `arg` names none.
+bool OrderArgument(std::string_view arg, std::optional<TOrderInput>& order, std::string& error) {
+    const std::size_t eq = arg.find('=');
+    const TOrderInputSpec* input =
+        eq == std::string_view::npos ? nullptr : FindOrderInput(arg.substr(0, eq));
+    if (input == nullptr) {
+        return false;
+    }
+    if (!order) {
+        order.emplace();
+    }
+    const std::string why = order->Set(*input, arg.substr(eq + 1));
+    if (!why.empty()) {
+        error = "argument \"" + std::string(arg) + "\": " + why;
+    }
+    return true;
 }
 
 // Display width of a UTF-8 text: one column per character.
@@ -179,19 +200,42 @@ TReportArguments ParseReportArguments(std::span<const std::string_view> args) {
     // The form of the output first, so that even a bad argument is reported
     // in the form asked for.
     bool bothForms = false;
+    bool csvToo = false;
     for (std::string_view arg : args) {
         const std::optional<TReportMode> mode = ModeOption(arg);
         if (mode) {
-            bothForms = bothForms || (parsed.mode != TReportMode::Text && parsed.mode != *mode);
+            const bool other = parsed.mode != TReportMode::Text && parsed.mode != *mode;
+            bothForms = bothForms || other;
+            csvToo =
+                csvToo || (other && (*mode == TReportMode::Csv || parsed.mode == TReportMode::Csv));
             parsed.mode = *mode;
+            if (*mode == TReportMode::Csv) {
+                parsed.csv = arg == "--csv=comma" ? TCsvStyle::Comma : TCsvStyle::Semicolon;
+            }
         }
     }
     if (bothForms) {
-        parsed.error = "--json and --json-lines exclude each other";
+        parsed.error = csvToo ? "--csv excludes --json and --json-lines"
+                              : "--json and --json-lines exclude each other";
         return parsed;
     }
     for (std::string_view arg : args) {
         if (ModeOption(arg)) {
+            continue;
+        }
+        if (arg == "--order" && parsed.mode != TReportMode::JsonLines) {
+            if (!parsed.order) {
+                parsed.order.emplace();
+            }
+            continue;
+        }
+        if (parsed.mode != TReportMode::JsonLines &&
+            OrderArgument(arg, parsed.order, parsed.error)) {
+            if (!parsed.error.empty()) {
+                parsed.assignments.clear();
+                parsed.order.reset();
+                return parsed;
+            }
             continue;
         }
         if (parsed.mode == TReportMode::JsonLines) {
