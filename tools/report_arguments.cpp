@@ -279,6 +279,7 @@ std::string ReportUsage() {
         "       brickcalc-report --json [NAME=TEXT]...\n"
         "       brickcalc-report --json-lines\n"
         "       brickcalc-report --describe\n"
+        "       brickcalc-report --csv[=comma] [--order] [NAME=TEXT]...\n"
         "\n"
         "Prints the lines that the result pane holds after one click on the\n"
         "calculate button, the controls holding the values given and, for every\n"
@@ -333,6 +334,45 @@ std::string ReportUsage() {
          "\n"
          "Keys of \"quantities\" (unit, label):\n";
     ListQuantities(u);
+    u += "\n"
+         "An order input (NAME=TEXT, or a key of a --json-lines line, with a JSON\n"
+         "string), or --order, adds the order list: the text form prints it after\n"
+         "the pane's lines under \"" +
+         std::string(kOrderHeading) +
+         "\", the JSON forms add \"order\":{\"inputs\":[...],\n"
+         "\"lines\":[...],\"quantities\":[...],\"error\":...} before \"error\" (null\n"
+         "when the estimate failed). Without one every answer is as it always was.\n"
+         "Each line is exact: one product of the estimate's value and the decimal\n"
+         "inputs, rounded once (up; the cost halves away from zero). Order inputs\n"
+         "(digits, at most one \",\" or \".\", at most " +
+         std::to_string(kOrderMaxDecimals) + " decimals; the default, if any):\n";
+    for (const TOrderInputSpec& i : OrderInputs()) {
+        u += "  ";
+        Pad(u, i.key, 28);
+        Pad(u, i.unit, 8);
+        u += i.caption;
+        if (!i.defaultText.empty()) {
+            u += " (";
+            u += i.defaultText;
+            u += ")";
+        }
+        u += '\n';
+    }
+    u += "Keys of the order's \"quantities\" (unit, label; a line whose pack input\n"
+         "has no value is left out):\n";
+    for (const TOrderLineSpec& l : OrderLines()) {
+        u += "  ";
+        Pad(u, l.key, 28);
+        Pad(u, l.unit, 8);
+        u += l.caption;
+        u += '\n';
+    }
+    u += "\n"
+         "--csv prints the estimate as a spreadsheet: UTF-8 with a byte-order\n"
+         "mark, \";\" between fields, a decimal comma, rows ending in CR LF, fields\n"
+         "quoted as RFC 4180 says; --csv=comma uses \",\" and a decimal point.\n"
+         "Rows: caption, value, unit, key, for every control (under its group's\n"
+         "title), the order inputs, the report's numbers and the order list.\n";
     u += "\n"
          "Exit status: 0 when the report is complete; 1 when an arithmetic error\n"
          "ends the calculation (the lines computed so far on standard output, the\n"
