@@ -21,4 +21,5 @@
 #include "engine/formulas.h"
 #include "engine/input.h"
 #include "engine/openings.h"
+#include "engine/order.h"
 #include "engine/report.h"

@@ -29,7 +29,8 @@ RUN_PACKAGES="
 # with XWayland, GNOME's mutter and KDE Plasma's KWin (with the Breeze title
 # bars Plasma draws) for the Wayland desktops, GNOME Shell (with gdbus, to
 # ask it over D-Bus) for the icon in GNOME's dash, and the cross compilers
-# and qemu-user for the other processors; for the web page,
+# and qemu-user for the other processors; LibreOffice Calc without its
+# desktop parts, which reads the report tool's spreadsheet back; for the web page,
 # emscripten (with m4 and dpkg-dev, which building GMP and MPFR from Debian's
 # sources needs: scripts/wasm-deps.sh), node and npm, and Chromium for the
 # page's tests.
@@ -46,6 +47,7 @@ TEST_PACKAGES="
   weston xwayland mutter kwin-wayland kwin-style-breeze gnome-shell libglib2.0-bin
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu
   g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu qemu-user
+  libreoffice-calc-nogui
   emscripten m4 nodejs npm chromium
 "
 # The other processors' builds. The engine's trees fetch their target

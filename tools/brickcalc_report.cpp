@@ -7,7 +7,9 @@
 // With --json the same estimate goes out as one JSON object, and with
 // --json-lines standard input holds one object of control values per line,
 // each answered with such an object (report_json.h). --describe prints the
-// form itself as one JSON object.
+// form itself as one JSON object, and --csv the estimate as a spreadsheet
+// (report_csv.h). Order inputs, or --order, add the order list
+// (report_order.h) to the text, JSON and CSV forms.
 //
 // An arithmetic error ends the calculation as in the window: the lines the
 // pane then holds are printed, the error box's text goes to standard error
@@ -30,7 +32,9 @@
 #include "engine/estimate.h"
 #include "tools/answer_output.h"
 #include "tools/report_arguments.h"
+#include "wire/report_csv.h"
 #include "wire/report_json.h"
+#include "wire/report_order.h"
 
 namespace {
 
@@ -61,17 +65,50 @@ int TextReport(const brickcalc::TReportArguments& parsed) {
     brickcalc::TReportLines pane;  // a fresh window's pane: empty
     int status = 0;
     std::string error;
+    std::vector<std::string> order;
     try {
-        brickcalc::RunCalculation(
-            brickcalc::ReadBrickInput(brickcalc::ControlsFor(parsed.assignments)), pane);
+        const brickcalc::TBrickInput input =
+            brickcalc::ReadBrickInput(brickcalc::ControlsFor(parsed.assignments));
+        const brickcalc::TBrickEstimate estimate = brickcalc::RunCalculation(input, pane);
+        if (parsed.order) {
+            // After the pane's lines, under its own heading.
+            brickcalc::TEstimateResult result;
+            brickcalc::RunOrder(input, estimate, parsed.order, result);
+            order = brickcalc::OrderTextLines(result);
+            error = result.orderError;
+            status = brickcalc::EstimateStatus(result);
+        }
     } catch (const brickcalc::ArithmeticError& e) {
         error = brickcalc::ErrorBoxText(e.what());
         status = kExitArithmetic;
     }
-    if (!WriteLines(pane.lines)) {
+    if (!WriteLines(pane.lines) || !WriteLines(order)) {
         return CannotWrite();
     }
     if (status != 0) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    return status;
+}
+
+// The spreadsheet: what the pane holds, the inputs and any order list; an
+// arithmetic error as in the text form (the rows computed so far, the
+// message on standard error, exit code 1).
+int CsvReport(const brickcalc::TReportArguments& parsed) {
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "brickcalc-report: %s\n", parsed.error.c_str());
+        return kExitBadArguments;
+    }
+    const brickcalc::TControlValues controls = brickcalc::ControlsFor(parsed.assignments);
+    brickcalc::TEstimateResult result;
+    brickcalc::RunEstimate(controls, result, parsed.order);
+    const std::string csv = brickcalc::ReportCsv(controls, result, parsed.csv);
+    if (std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size() || std::fflush(stdout) != 0) {
+        return CannotWrite();
+    }
+    const int status = brickcalc::EstimateStatus(result);
+    if (status != 0) {
+        const std::string& error = result.error.empty() ? result.orderError : result.error;
         std::fprintf(stderr, "%s\n", error.c_str());
     }
     return status;
@@ -99,9 +136,9 @@ int JsonReport(const brickcalc::TReportArguments& parsed) {
         status = kExitBadArguments;
     } else {
         brickcalc::TEstimateResult result;
-        brickcalc::RunEstimate(brickcalc::ControlsFor(parsed.assignments), result);
+        brickcalc::RunEstimate(brickcalc::ControlsFor(parsed.assignments), result, parsed.order);
         brickcalc::AppendResultJson(out, result);
-        status = result.error.empty() ? 0 : kExitArithmetic;
+        status = brickcalc::EstimateStatus(result);
     }
     brickcalc::TAnswerOutput output;
     const int written = WriteAnswers(output, out);
@@ -169,6 +206,8 @@ int main(int argc, char** argv) {
     switch (parsed.mode) {
         case brickcalc::TReportMode::Text:
             return TextReport(parsed);
+        case brickcalc::TReportMode::Csv:
+            return CsvReport(parsed);
         case brickcalc::TReportMode::Json:
             // A reader that goes away is a write error (exit 3), not a signal.
             std::signal(SIGPIPE, SIG_IGN);

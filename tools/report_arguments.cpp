@@ -109,7 +109,28 @@ std::optional<TReportMode> ModeOption(std::string_view arg) {
     if (arg == "--json-lines") {
         return TReportMode::JsonLines;
     }
+    if (arg == "--csv" || arg == "--csv=semicolon" || arg == "--csv=comma") {
+        return TReportMode::Csv;
+    }
     return std::nullopt;
+}
+
+// An order input's NAME=TEXT, read into `order`; false when `arg` names none.
+bool OrderArgument(std::string_view arg, std::optional<TOrderInput>& order, std::string& error) {
+    const std::size_t eq = arg.find('=');
+    const TOrderInputSpec* input =
+        eq == std::string_view::npos ? nullptr : FindOrderInput(arg.substr(0, eq));
+    if (input == nullptr) {
+        return false;
+    }
+    if (!order) {
+        order.emplace();
+    }
+    const std::string why = order->Set(*input, arg.substr(eq + 1));
+    if (!why.empty()) {
+        error = "argument \"" + std::string(arg) + "\": " + why;
+    }
+    return true;
 }
 
 // Display width of a UTF-8 text: one column per character.
@@ -174,11 +195,18 @@ TReportArguments ParseReportArguments(std::span<const std::string_view> args) {
     // The form of the output first, so that even a bad argument is reported
     // in the form asked for.
     bool bothForms = false;
+    bool csvToo = false;
     for (std::string_view arg : args) {
         const std::optional<TReportMode> mode = ModeOption(arg);
         if (mode) {
-            bothForms = bothForms || (parsed.mode != TReportMode::Text && parsed.mode != *mode);
+            const bool other = parsed.mode != TReportMode::Text && parsed.mode != *mode;
+            bothForms = bothForms || other;
+            csvToo =
+                csvToo || (other && (*mode == TReportMode::Csv || parsed.mode == TReportMode::Csv));
             parsed.mode = *mode;
+            if (*mode == TReportMode::Csv) {
+                parsed.csv = arg == "--csv=comma" ? TCsvStyle::Comma : TCsvStyle::Semicolon;
+            }
         }
     }
     // The form is the same whatever the controls hold: an argument beside
@@ -196,11 +224,27 @@ TReportArguments ParseReportArguments(std::span<const std::string_view> args) {
         return parsed;
     }
     if (bothForms) {
-        parsed.error = "--json and --json-lines exclude each other";
+        parsed.error = csvToo ? "--csv excludes --json and --json-lines"
+                              : "--json and --json-lines exclude each other";
         return parsed;
     }
     for (std::string_view arg : args) {
         if (ModeOption(arg)) {
+            continue;
+        }
+        if (arg == "--order" && parsed.mode != TReportMode::JsonLines) {
+            if (!parsed.order) {
+                parsed.order.emplace();
+            }
+            continue;
+        }
+        if (parsed.mode != TReportMode::JsonLines &&
+            OrderArgument(arg, parsed.order, parsed.error)) {
+            if (!parsed.error.empty()) {
+                parsed.assignments.clear();
+                parsed.order.reset();
+                return parsed;
+            }
             continue;
         }
         if (parsed.mode == TReportMode::JsonLines) {
@@ -225,6 +269,7 @@ std::string ReportUsage() {
         "       brickcalc-report --json [NAME=TEXT]...\n"
         "       brickcalc-report --json-lines\n"
         "       brickcalc-report --describe\n"
+        "       brickcalc-report --csv[=comma] [--order] [NAME=TEXT]...\n"
         "\n"
         "Prints the lines that the result pane holds after one click on the\n"
         "calculate button, the controls holding the values given and, for every\n"
@@ -281,6 +326,45 @@ std::string ReportUsage() {
          "\n"
          "Keys of \"quantities\" (unit, label):\n";
     ListQuantities(u);
+    u += "\n"
+         "An order input (NAME=TEXT, or a key of a --json-lines line, with a JSON\n"
+         "string), or --order, adds the order list: the text form prints it after\n"
+         "the pane's lines under \"" +
+         std::string(kOrderHeading) +
+         "\", the JSON forms add \"order\":{\"inputs\":[...],\n"
+         "\"lines\":[...],\"quantities\":[...],\"error\":...} before \"error\" (null\n"
+         "when the estimate failed). Without one every answer is as it always was.\n"
+         "Each line is exact: one product of the estimate's value and the decimal\n"
+         "inputs, rounded once (up; the cost halves away from zero). Order inputs\n"
+         "(digits, at most one \",\" or \".\", at most " +
+         std::to_string(kOrderMaxDecimals) + " decimals; the default, if any):\n";
+    for (const TOrderInputSpec& i : OrderInputs()) {
+        u += "  ";
+        Pad(u, i.key, 28);
+        Pad(u, i.unit, 8);
+        u += i.caption;
+        if (!i.defaultText.empty()) {
+            u += " (";
+            u += i.defaultText;
+            u += ")";
+        }
+        u += '\n';
+    }
+    u += "Keys of the order's \"quantities\" (unit, label; a line whose pack input\n"
+         "has no value is left out):\n";
+    for (const TOrderLineSpec& l : OrderLines()) {
+        u += "  ";
+        Pad(u, l.key, 28);
+        Pad(u, l.unit, 8);
+        u += l.caption;
+        u += '\n';
+    }
+    u += "\n"
+         "--csv prints the estimate as a spreadsheet: UTF-8 with a byte-order\n"
+         "mark, \";\" between fields, a decimal comma, rows ending in CR LF, fields\n"
+         "quoted as RFC 4180 says; --csv=comma uses \",\" and a decimal point.\n"
+         "Rows: caption, value, unit, key, for every control (under its group's\n"
+         "title), the order inputs, the report's numbers and the order list.\n";
     u += "\n"
          "Exit status: 0 when the report is complete; 1 when an arithmetic error\n"
          "ends the calculation (the lines computed so far on standard output, the\n"

@@ -1,7 +1,9 @@
 // The report tool's command line: NAME=TEXT for the form's input controls,
 // and the form of the output (or the form itself, --describe).
 //
-//   argv ([--json | --json-lines] NAME=TEXT...) --ParseReportArguments--> TReportArguments
+//   argv ([--json | --json-lines | --csv[=comma]] [--order] NAME=TEXT...)
+//       --ParseReportArguments--> TReportArguments (an order input's NAME=TEXT
+//       goes to its `order`, read and checked at once)
 //       --ControlsFor (wire/control_assignments.h)--> TControlValues
 //
 // A control is named by its key (building_length) or by its objectName
@@ -21,19 +23,26 @@
 #include <vector>
 
 #include "engine/form_data.h"
+#include "engine/order.h"
 #include "wire/control_assignments.h"
+#include "wire/report_csv.h"
 
 namespace brickcalc {
 
-// What the tool writes: the pane's lines, one JSON object, or one JSON object
-// for each line of standard input (report_json.h).
-enum class TReportMode { Text, Json, JsonLines };
+// What the tool writes: the pane's lines, one JSON object, one JSON object
+// for each line of standard input (report_json.h), or a spreadsheet
+// (report_csv.h).
+enum class TReportMode { Text, Json, JsonLines, Csv };
 
 struct TReportArguments {
     bool help = false;      // "--help" was given: nothing else counts
     bool describe = false;  // "--describe" was given (and no "--help"): nothing else counts
     TReportMode mode = TReportMode::Text;
+    TCsvStyle csv = TCsvStyle::Semicolon;
     std::vector<TReportAssignment> assignments;
+    // The order inputs given (engine/order.h), or "--order": the order list
+    // is asked for. None: no order list, and every answer as it always was.
+    std::optional<TOrderInput> order;
     std::string error;  // the first bad argument, in words; empty when all are good
 };
 

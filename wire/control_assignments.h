@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/form_data.h"
+#include "engine/order.h"
 
 namespace brickcalc {
 
@@ -34,6 +35,9 @@ struct TReportAssignment {
 // `assignments` is empty).
 struct TControlAssignments {
     std::vector<TReportAssignment> assignments;
+    // The order inputs the front end named (engine/order.h); none: no order
+    // list is asked for.
+    std::optional<TOrderInput> order;
     std::string error;
 };
 

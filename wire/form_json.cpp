@@ -5,6 +5,7 @@
 
 #include "engine/form_data.h"
 #include "wire/report_json.h"
+#include "wire/report_order.h"
 
 // The build supplies the site and the version text the window's version
 // record gives (tools/CMakeLists.txt).
@@ -193,6 +194,7 @@ Json Describe() {
     pictures["brick_for_item"] = std::move(brickForItem);
     pictures["wall_for_item"] = std::move(wallForItem);
     d["pictures"] = std::move(pictures);
+    d["order"] = Json::parse(DescribeOrderJson());
     return d;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/estimate.h"
+#include "wire/report_order.h"
 
 namespace brickcalc {
 namespace {
@@ -135,6 +136,7 @@ void AppendLineMember(std::string& out, std::optional<std::size_t> line) {
 class TControlsReader final : public nlohmann::json_sax<Json> {
   public:
     std::vector<TReportAssignment> assignments;
+    std::optional<TOrderInput> order;
     std::string error;
 
     bool null() override { return Other("null"); }
@@ -186,7 +188,7 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
     }
     bool string(string_t& value) override {
         if (!AtValue()) {
-            return NotAnObject();
+            return orderInput_ != nullptr ? OrderValue(value) : NotAnObject();
         }
         if (control_->kind == TInputKind::List) {
             const std::optional<int> item = FindItem(*control_, value);
@@ -215,7 +217,7 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
     bool key(string_t& name) override {
         control_ = FindFormControl(name);
         if (control_ == nullptr) {
-            return Fail("unknown control \"" + name + "\"");
+            return OrderKey(name);
         }
         byKey_ = name == control_->key;
         const auto index = static_cast<std::size_t>(control_->id);
@@ -257,7 +259,33 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
         assignments.clear();
         return false;
     }
-    bool NotAnObject() { return Fail("the line is not a JSON object"); }
+    // Every value but a string comes here for an order input.
+    bool NotAnObject() {
+        if (orderInput_ != nullptr) {
+            return Fail(std::string(orderInput_->key) + " takes a text (a JSON string)");
+        }
+        return Fail("the line is not a JSON object");
+    }
+    bool OrderKey(const std::string& name) {
+        orderInput_ = FindOrderInput(name);
+        if (orderInput_ == nullptr) {
+            return Fail("unknown control \"" + name + "\"");
+        }
+        const auto index = static_cast<std::size_t>(orderInput_->id);
+        if (orderNamed_.test(index)) {
+            return Fail("\"" + name + "\" is named twice");
+        }
+        orderNamed_.set(index);
+        return true;
+    }
+    bool OrderValue(const std::string& text) {
+        if (!order) {
+            order.emplace();
+        }
+        std::string why = order->Set(*orderInput_, text);
+        orderInput_ = nullptr;
+        return why.empty() || Fail(std::move(why));
+    }
     bool Other(const char* what) { return AtValue() ? WrongType(what) : NotAnObject(); }
     bool WrongType(const std::string& given) {
         const char* wanted = "";
@@ -304,6 +332,8 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
     bool byKey_ = false;                      // and it was named by its key
     std::bitset<kInputControlCount> named_;
     std::bitset<kInputControlCount> namedByKey_;
+    const TOrderInputSpec* orderInput_ = nullptr;  // named by the key just read
+    std::bitset<kOrderInputCount> orderNamed_;
 };
 
 bool IsBlank(std::string_view line) {
@@ -331,16 +361,20 @@ class TEmptyingWatch final : public TReportSink {
 
 }  // namespace
 
-void RunEstimate(const TControlValues& controls, TEstimateResult& result) {
+void RunEstimate(const TControlValues& controls, TEstimateResult& result,
+                 const std::optional<TOrderInput>& order) {
     result.report.Clear();
     result.error.clear();
     TEmptyingWatch sink(result.report);
     try {
-        RunCalculation(ReadBrickInput(controls), sink);
+        const TBrickInput input = ReadBrickInput(controls);
+        const TBrickEstimate estimate = RunCalculation(input, sink);
         result.paneEmptied = true;
+        RunOrder(input, estimate, order, result);
     } catch (const ArithmeticError& e) {
         result.error = ErrorBoxText(e.what());
         result.paneEmptied = sink.emptied;
+        NoOrder(order, result);
     }
 }
 
@@ -361,6 +395,7 @@ TControlAssignments ParseJsonControls(std::string_view line) {
     parsed.error = std::move(reader.error);
     if (parsed.error.empty()) {
         parsed.assignments = std::move(reader.assignments);
+        parsed.order = std::move(reader.order);
     }
     return parsed;
 }
@@ -401,6 +436,7 @@ void AppendResultJson(std::string& out, const TEstimateResult& result,
     if (!result.paneEmptied) {
         out += ",\"pane_emptied\":false";
     }
+    AppendOrderJson(out, result);
     out += ",\"error\":";
     if (result.error.empty()) {
         out += "null";
@@ -470,9 +506,9 @@ int AnswerJsonLine(std::string_view line, TEstimateResult& result, std::string& 
         AppendArgumentErrorJson(out, parsed.error, lineNumber);
         return kExitBadArguments;
     }
-    RunEstimate(ControlsFor(parsed.assignments), result);
+    RunEstimate(ControlsFor(parsed.assignments), result, parsed.order);
     AppendResultJson(out, result, lineNumber);
-    return result.error.empty() ? 0 : kExitArithmetic;
+    return EstimateStatus(result);
 }
 
 void TJsonLineBatch::EndLine(std::string_view line, std::string& out) {

@@ -32,11 +32,20 @@ struct TEstimateResult {
     // perimeter overflow): a window would then still show its previous
     // report, which `report` cannot hold.
     bool paneEmptied = true;
+    // The order list, when one was asked for and the report completed; an
+    // error in it (a line too large to write) is `orderError`, the report
+    // then still being whole. report_order.h writes both.
+    bool orderAsked = false;
+    TOrderInput orderInputs;
+    std::optional<TOrderList> order;
+    std::string orderError;
 };
 
 // Calculates into `result`, which may hold a previous estimate (its storage is
-// reused); the pane starts empty, as in a fresh window.
-void RunEstimate(const TControlValues& controls, TEstimateResult& result);
+// reused); the pane starts empty, as in a fresh window. With `order`, the
+// order list of the estimate too.
+void RunEstimate(const TControlValues& controls, TEstimateResult& result,
+                 const std::optional<TOrderInput>& order = std::nullopt);
 
 // The longest line that --json-lines reads, in bytes: far more than a line
 // naming every control needs, and a bound on what one line can hold in memory.
