@@ -11,7 +11,8 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_DIR=${1:-"$ROOT/build"}
 RUNS=${2:-5}
 TOOLS=$BUILD_DIR/lighthouse
-PORT=${PORT:-8765}
+# A free loopback port unless PORT names one.
+PORT=${PORT:-$(node -e "const s = require('net').createServer().listen(0, '127.0.0.1', () => { console.log(s.address().port); s.close(); });")}
 sh "$ROOT/tests/web/npm_ci.sh" "$ROOT/bench/lighthouse" "$TOOLS" >/dev/null
 export CHROME_PATH=${CHROME_PATH:-$(command -v chromium)}
 
@@ -19,6 +20,10 @@ sh "$ROOT/web/nginx-run.sh" "$BUILD_DIR/web" "$PORT" &
 SERVER=$!
 trap 'kill $SERVER 2>/dev/null || true; wait $SERVER 2>/dev/null || true' EXIT INT TERM
 sleep 1
+if ! kill -0 "$SERVER" 2>/dev/null; then
+    echo "lighthouse.sh: the page's server did not start on port $PORT" >&2
+    exit 1
+fi
 
 FLAGS="--headless=new --disable-gpu --no-first-run --disable-background-networking --disable-component-update --disable-sync"
 [ "$(id -u)" -eq 0 ] && FLAGS="$FLAGS --no-sandbox"
