@@ -3,8 +3,10 @@
 //   node bench/web_figures.mjs --site build/web --modules build/web-test
 //        --native <brickcalc-report of an MPFR build> [--runs 20] [--estimates 2000]
 //
-// 1. bytes of a first visit: every response the page takes, as gzip -9
-//    would send it (python's server sends files as they are);
+// 1. bytes of a first visit on the wire: every response the page takes as
+//    the page's server (web/nginx.conf) sends it, bodies (brotli where the
+//    file has one) and headers; then a repeat visit in the same browser
+//    profile, service worker and all: what still goes over the wire;
 // 2. navigation to the first report drawn: a link for the default estimate
 //    opened in a fresh browser context (no cache, no service worker), from
 //    navigation start to the frame that draws the report (median of --runs);
@@ -13,9 +15,7 @@
 
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
 import { findChromium, launch, startServer, stopServer } from '../tests/web/browser_support.mjs';
 
@@ -37,28 +37,40 @@ const origin = server.origin;
 const browser = await launch(chromium, executablePath);
 
 try {
-    // 1. First visit.
+    // 1. First visit, then a repeat visit in the same profile.
     {
-        const context = await browser.newContext({ serviceWorkers: 'block' });
-        const page = await context.newPage();
-        const files = new Set();
-        page.on('response', (r) => files.add(new URL(r.url()).pathname));
-        await page.goto(`${origin}/`);
-        await page.waitForSelector('html[data-ready="true"]');
-        await page.waitForLoadState('networkidle');
-        let raw = 0;
-        let gzip = 0;
-        const rows = [];
-        for (const name of [...files].sort()) {
-            const file = path.join(args.site, name === '/' ? 'index.html' : name.slice(1));
-            const bytes = fs.readFileSync(file);
-            const packed = zlib.gzipSync(bytes, { level: 9 }).length;
-            raw += bytes.length;
-            gzip += packed;
-            rows.push(`  ${name}: ${bytes.length} B, gzip ${packed} B`);
-        }
-        console.log(`first visit: ${files.size} responses, ${raw} B, gzip -9 ${gzip} B (${(gzip / 1024).toFixed(1)} KiB)`);
-        console.log(rows.join('\n'));
+        const context = await browser.newContext();
+        const visit = async (page) => {
+            const responses = [];
+            page.on('requestfinished', (r) => responses.push(r));
+            await page.goto(`${origin}/`);
+            await page.waitForSelector('html[data-ready="true"]');
+            await page.waitForLoadState('networkidle');
+            await page.waitForTimeout(500);
+            const rows = [];
+            let wire = 0;
+            for (const r of responses) {
+                const sizes = await r.sizes();
+                const response = await r.response();
+                // Answered by the service worker: nothing went over the wire.
+                const fromWorker = response?.fromServiceWorker() ?? false;
+                const bytes = fromWorker ? 0 : sizes.responseBodySize + sizes.responseHeadersSize;
+                wire += bytes;
+                rows.push(`  ${new URL(r.url()).pathname}: ${fromWorker ? 'service worker' : `${response?.status()} ` +
+                    `${(await response?.headerValue('content-encoding')) ?? 'identity'}, ${bytes} B`}`);
+            }
+            return { wire, rows, count: responses.length };
+        };
+        const first = await context.newPage();
+        const one = await visit(first);
+        console.log(`first visit: ${one.count} requests, ${one.wire} B on the wire (${(one.wire / 1024).toFixed(1)} KiB)`);
+        console.log(one.rows.join('\n'));
+        await first.evaluate(() => navigator.serviceWorker.ready);
+        await first.close();
+        const again = await context.newPage();
+        const two = await visit(again);
+        console.log(`repeat visit: ${two.count} requests, ${two.wire} B on the wire`);
+        console.log(two.rows.join('\n'));
         await context.close();
     }
 

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Installs the Debian packages that building and running the window need
-# (`deps.sh run`), or those and everything the test suite, the benchmarks and
-# the package check use (`deps.sh test`, the default), but only when one of
-# them is missing, so a prepared machine starts at once.
+# (`deps.sh run`), those and what building and serving the web page needs
+# (`deps.sh web`, for scripts/web.sh), or all of them and everything the test
+# suite, the benchmarks and the package check use (`deps.sh test`, the
+# default), but only when one of them is missing, so a prepared machine
+# starts at once.
 set -eu
 
 # Building the window and running it: the compiler and CMake, GNU MPFR (the
@@ -19,6 +21,15 @@ RUN_PACKAGES="
   qt6-wayland qt6-gtk-platformtheme nlohmann-json3-dev
   fonts-wine fontconfig
 "
+# The web page (the native build above gives it the form's description and
+# the icons): emscripten with node (with m4 and dpkg-dev, which building GMP
+# and MPFR from Debian's sources needs: scripts/wasm-deps.sh), brotli for the
+# precompressed files, and nginx with its brotli_static module to serve them
+# (web/nginx.conf). Installing Debian's nginx also enables its own service on
+# port 80; scripts/web.sh runs a server of its own beside it.
+WEB_PACKAGES="
+  emscripten m4 dpkg-dev nodejs brotli nginx libnginx-mod-http-brotli-static
+"
 # The tests and benchmarks: GoogleTest and Google Benchmark, clang for the
 # sanitizer and fuzz trees, the Russian locale, an X server with a window
 # manager and the tools that drive it, the accessibility bus and the Orca
@@ -30,10 +41,8 @@ RUN_PACKAGES="
 # bars Plasma draws) for the Wayland desktops, GNOME Shell (with gdbus, to
 # ask it over D-Bus) for the icon in GNOME's dash, and the cross compilers
 # and qemu-user for the other processors; LibreOffice Calc without its
-# desktop parts, which reads the report tool's spreadsheet back; for the web page,
-# emscripten (with m4 and dpkg-dev, which building GMP and MPFR from Debian's
-# sources needs: scripts/wasm-deps.sh), node and npm, and Chromium for the
-# page's tests.
+# desktop parts, which reads the report tool's spreadsheet back; for the web
+# page's tests, npm and Chromium.
 TEST_PACKAGES="
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
@@ -48,7 +57,7 @@ TEST_PACKAGES="
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu
   g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu qemu-user
   libreoffice-calc-nogui
-  emscripten m4 nodejs npm chromium
+  npm chromium
 "
 # The other processors' builds. The engine's trees fetch their target
 # libraries themselves (tests/cross/run_cross.sh) once dpkg and apt know the
@@ -62,9 +71,10 @@ ARM64_PACKAGES="
 
 case "${1:-test}" in
     run) PACKAGES=$RUN_PACKAGES ;;
-    test) PACKAGES="$RUN_PACKAGES $TEST_PACKAGES $ARM64_PACKAGES" ;;
+    web) PACKAGES="$RUN_PACKAGES $WEB_PACKAGES" ;;
+    test) PACKAGES="$RUN_PACKAGES $WEB_PACKAGES $TEST_PACKAGES $ARM64_PACKAGES" ;;
     *)
-        echo "usage: deps.sh [run|test]" >&2
+        echo "usage: deps.sh [run|web|test]" >&2
         exit 2
         ;;
 esac

@@ -57,7 +57,7 @@ fi
     exit 0
 }
 
-command -v m4 >/dev/null 2>&1 || die "m4 not found (GMP's build needs it): run scripts/deps.sh test"
+command -v m4 >/dev/null 2>&1 || die "m4 not found (GMP's build needs it): run scripts/deps.sh web"
 command -v dpkg-source >/dev/null 2>&1 || die "dpkg-source not found: run scripts/deps.sh test"
 mkdir -p "$CACHE_ROOT"
 exec 9>"$CACHE_ROOT/.lock"

@@ -12,10 +12,19 @@
 // Emscripten is seen outside this file.
 import createBrickcalc from './brickcalc.js';
 
+// The module's binary beside this file. Its name is written once, here, so
+// that web/assemble.py can give it the hashed name it serves it under
+// (Emscripten's own loader keeps the plain name). The browser compiles it
+// while it streams in (WebAssembly.instantiateStreaming, which Emscripten's
+// loader uses where the server sends application/wasm, and falls back from
+// to compiling the whole download otherwise).
+const WASM = './brickcalc.wasm';
+
 // `options` go to Emscripten's factory (a test under node hands it the
 // module's bytes as wasmBinary); the page calls it without any.
 export async function loadEngine(options = {}) {
-    const module = await createBrickcalc(options);
+    const locateFile = (file, prefix) => (file.endsWith('.wasm') ? new URL(WASM, import.meta.url).href : prefix + file);
+    const module = await createBrickcalc({ locateFile, ...options });
 
     // Calls `entry` with the text copied into the module's memory, and
     // frees the copy whatever happens.

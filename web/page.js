@@ -12,7 +12,6 @@
 // Values from the fragment or typed by the user reach the document only as a
 // field's value or an element's textContent.
 
-import { loadEngine } from './engine.js';
 import { buildForm } from './form.js';
 
 // As the window's hint timing: shown after the pointer rests, gone later.
@@ -23,6 +22,20 @@ const STEP_DELAY_MS = 400;
 const STEP_REPEAT_MS = 100;
 
 const $ = (id) => document.getElementById(id);
+
+// What web/assemble.py wrote into the page: its build, and the names the
+// pictures the description names are served under (their content's hash in
+// them).
+const meta = (name) => document.querySelector(`meta[name="${name}"]`)?.content ?? '';
+const BUILD = meta('brickcalc-build');
+const SERVED = (() => {
+    try {
+        return JSON.parse(meta('brickcalc-pictures'));
+    } catch {
+        return {};
+    }
+})();
+const servedName = (file) => SERVED[file] ?? file;
 
 class Page {
     constructor(engine, description) {
@@ -111,7 +124,7 @@ class Page {
         const picture = pictures[kind].find((p) => p.index === index);
         img.hidden = !picture;
         if (picture) {
-            img.src = picture.file;
+            img.src = servedName(picture.file);
             img.alt = picture.name;
         } else {
             img.removeAttribute('src');
@@ -451,8 +464,92 @@ class Page {
     }
 }
 
+// What the page says when the engine cannot run: what happened, and what the
+// user can do. (Without scripts, index.html's <noscript> says it.)
+const FAILURE_NO_WASM = 'Этот браузер не выполняет WebAssembly, а без него калькулятор не может считать. ' +
+    'Откройте страницу в современном браузере (Chrome, Firefox, Safari, Edge) или обновите этот.';
+const FAILURE_LOAD = 'Не удалось загрузить модуль расчёта, поэтому калькулятор не может считать. ' +
+    'Проверьте подключение к интернету и обновите страницу; если это не поможет, сообщите владельцу сайта.';
+const UPDATE_TEXT = 'Доступна новая версия.';
+const UPDATE_BUTTON = 'Обновить';
+
+function showFailure(text) {
+    const box = $('failure');
+    box.textContent = text;
+    box.hidden = false;
+    $('window').hidden = true;
+    document.documentElement.dataset.ready = 'failed';
+}
+
+// A newer build has taken over from the one this page came from (sw.js):
+// the page stays as it is, whole, until the user asks for the new one.
+function offerUpdate() {
+    if ($('update')) {
+        return;
+    }
+    const bar = document.createElement('div');
+    bar.id = 'update';
+    bar.className = 'update';
+    bar.setAttribute('role', 'status');
+    const text = document.createElement('span');
+    text.textContent = UPDATE_TEXT;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = UPDATE_BUTTON;
+    button.addEventListener('click', () => location.reload());
+    bar.append(text, button);
+    document.body.append(bar);
+}
+
+// Which build the worker answering this page serves (null if it does not say
+// within a second).
+function buildOf(worker) {
+    return new Promise((resolve) => {
+        const channel = new MessageChannel();
+        const timer = setTimeout(() => resolve(null), 1000);
+        channel.port1.onmessage = (event) => {
+            clearTimeout(timer);
+            resolve(event.data);
+        };
+        worker.postMessage('build', [channel.port2]);
+    });
+}
+
+async function watchForUpdates() {
+    const workers = navigator.serviceWorker;
+    const check = async () => {
+        const worker = workers.controller;
+        if (worker && BUILD && (await buildOf(worker)) !== BUILD) {
+            offerUpdate();
+        }
+    };
+    workers.addEventListener('controllerchange', check);
+    const registration = await workers.register('sw.js');
+    await check();
+    // A page left open for days looks for a new build when it is shown again.
+    document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'visible') {
+            registration.update().catch(() => {});
+        }
+    });
+}
+
 async function main() {
-    const engine = await loadEngine();
+    if (typeof WebAssembly !== 'object') {
+        showFailure(FAILURE_NO_WASM);
+        return;
+    }
+    let engine;
+    try {
+        // Imported here, not at the top, so that a module that fails to load
+        // is told of as a failed load.
+        const { loadEngine } = await import('./engine.js');
+        engine = await loadEngine();
+    } catch (failure) {
+        console.error(failure);
+        showFailure(FAILURE_LOAD);
+        return;
+    }
     const description = JSON.parse(engine.describe());
     const page = new Page(engine, description);
     window.brickcalcPage = page;
@@ -465,7 +562,7 @@ async function main() {
     // The offline cache is filled once the page has what it needs, so that
     // it does not compete with the first report.
     if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('sw.js').catch(() => {});
+        watchForUpdates().catch(() => {});
     }
 }
 

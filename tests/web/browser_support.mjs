@@ -1,9 +1,10 @@
 // What the page's checks and its figures share: Debian's chromium found on
-// PATH (or in BRICKCALC_CHROMIUM), a static server on a free loopback port
-// (python3 -m http.server, as scripts/web.sh serves the page), and a browser
-// started with the flags this machine's closed network wants.
+// PATH (or in BRICKCALC_CHROMIUM), the page's own server on a free loopback
+// port (Debian's nginx with web/nginx.conf, as scripts/web.sh serves the page
+// and as it is deployed), and a browser started with the flags this
+// machine's closed network wants.
 //
-//   findChromium() -> path | null;  startServer(site) -> {child, origin};
+//   findChromium() -> path | null;  startServer(site[, port]) -> {child, origin, port};
 //   stopServer(server);  launch(chromium, executablePath) -> browser
 
 import { spawn } from 'node:child_process';
@@ -39,15 +40,21 @@ async function freePort() {
     return port;
 }
 
-export async function startServer(site) {
-    const port = await freePort();
-    const child = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port)],
-        { cwd: site, stdio: 'ignore' });
-    for (let i = 0; i < 100; i += 1) {
+const NGINX_RUN = new URL('../../web/nginx-run.sh', import.meta.url).pathname;
+
+// `port`: the same origin again (a page's service worker and caches are the
+// origin's), after stopServer.
+export async function startServer(site, port = undefined) {
+    port ??= await freePort();
+    const child = spawn('sh', [NGINX_RUN, site, String(port)], { stdio: ['ignore', 'ignore', 'inherit'] });
+    for (let i = 0; i < 200; i += 1) {
+        if (child.exitCode !== null) {
+            break;
+        }
         try {
             const response = await fetch(`http://127.0.0.1:${port}/index.html`);
             if (response.ok) {
-                return { child, origin: `http://127.0.0.1:${port}` };
+                return { child, origin: `http://127.0.0.1:${port}`, port };
             }
         } catch {
             // not up yet
@@ -55,7 +62,7 @@ export async function startServer(site) {
         await new Promise((resolve) => setTimeout(resolve, 50));
     }
     child.kill();
-    throw new Error('the static server did not start');
+    throw new Error('the page\'s server (web/nginx-run.sh) did not start');
 }
 
 export async function stopServer(server) {

@@ -4,8 +4,8 @@
 //   node page_check.mjs CHECK --site build/web --report brickcalc-report
 //        --modules <folder with node_modules> --golden tests/support/form_golden.h
 //
-// Each CHECK starts its own static server (python3 -m http.server, as
-// scripts/web.sh serves the page) and its own browser, so the CTest entries
+// Each CHECK starts its own server (Debian's nginx with web/nginx.conf, as
+// scripts/web.sh serves the page and as it is deployed) and its own browser, so the CTest entries
 // run independently of each other. Chromium is found on PATH (or in
 // BRICKCALC_CHROMIUM); without it the check reports itself as skipped
 // (exit 77).
@@ -246,7 +246,12 @@ checks.texts = async ({ context, origin, description }) => {
             const index = description.pictures[`${kind}_for_item`][item.index];
             const picture = description.pictures[kind].find((p) => p.index === index);
             if (picture) {
-                assert.deepEqual(img, { hidden: false, alt: picture.name, src: picture.file }, `${key} ${item.index}`);
+                // The description's file, under the name the site serves it
+                // by (its content's hash in it).
+                const served = picture.file.replace(/\.svg$/, '.') + img.src.split('.').at(-2) + '.svg';
+                assert.deepEqual(img, { hidden: false, alt: picture.name, src: served }, `${key} ${item.index}`);
+                assert.match(img.src, /\.[0-9a-f]{12}\.svg$/, `${key} ${item.index}`);
+                assert.ok(fs.existsSync(path.join(opts.site, img.src)), `${key} ${item.index}: ${img.src} served`);
             } else {
                 assert.equal(img.hidden, true, `${key} ${item.index} shows no picture`);
             }
