@@ -30,8 +30,9 @@ RUN_PACKAGES="
 # ask it over D-Bus) for the icon in GNOME's dash, and the cross compilers
 # and qemu-user for the other processors; for the web page,
 # emscripten (with m4 and dpkg-dev, which building GMP and MPFR from Debian's
-# sources needs: scripts/wasm-deps.sh), node and npm, and Chromium for the
-# page's tests.
+# sources needs: scripts/wasm-deps.sh), node and npm, and the three browser
+# engines of the page's tests: Chromium, Firefox ESR, and WebKitGTK's
+# MiniBrowser with its WebDriver.
 TEST_PACKAGES="
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
@@ -45,7 +46,7 @@ TEST_PACKAGES="
   weston xwayland mutter kwin-wayland kwin-style-breeze gnome-shell libglib2.0-bin
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu
   g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu qemu-user
-  emscripten m4 nodejs npm chromium
+  emscripten m4 nodejs npm chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0
 "
 # The other processors' builds. The engine's trees fetch their target
 # libraries themselves (tests/cross/run_cross.sh) once dpkg and apt know the
