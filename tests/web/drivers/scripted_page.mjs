@@ -75,7 +75,8 @@ class Locator {
     }
 
     // As Playwright's fill: the whole text replaced at once, as a paste does,
-    // through the editing pipeline so that the page sees its input events.
+    // through the editing pipeline so that the page sees its input events
+    // (and may rewrite the text, as a count field does).
     async fill(text) {
         await this.#element((element, value) => {
             element.focus();
@@ -84,9 +85,6 @@ class Locator {
                 document.execCommand('delete');
             } else {
                 document.execCommand('insertText', false, value);
-            }
-            if (element.value !== value) {
-                throw new Error(`fill left ${JSON.stringify(element.value)}`);
             }
         }, text);
     }

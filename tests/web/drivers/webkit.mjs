@@ -52,7 +52,8 @@ function findMiniBrowser() {
 }
 
 export function find() {
-    const driver = process.env.BRICKCALC_WEBKITWEBDRIVER ?? onPath('WebKitWebDriver');
+    const named = process.env.BRICKCALC_WEBKITWEBDRIVER;
+    const driver = named ? (executable(named) ? named : null) : onPath('WebKitWebDriver');
     if (!driver) {
         return { skip: 'WebKitWebDriver (webkit2gtk-driver) not found on PATH' };
     }
