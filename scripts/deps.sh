@@ -42,7 +42,8 @@ WEB_PACKAGES="
 # ask it over D-Bus) for the icon in GNOME's dash, and the cross compilers
 # and qemu-user for the other processors; LibreOffice Calc without its
 # desktop parts, which reads the report tool's spreadsheet back; for the web
-# page's tests, npm and Chromium.
+# page's tests, npm and the three browser engines: Chromium, Firefox ESR, and
+# WebKitGTK's MiniBrowser with its WebDriver.
 TEST_PACKAGES="
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
@@ -57,7 +58,7 @@ TEST_PACKAGES="
   g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu
   g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu qemu-user
   libreoffice-calc-nogui
-  npm chromium
+  npm chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0
 "
 # The other processors' builds. The engine's trees fetch their target
 # libraries themselves (tests/cross/run_cross.sh) once dpkg and apt know the

@@ -1,14 +1,18 @@
-// The web page in headless Chromium, used as a user would, against the
-// engine's own description of the form and the native report tool.
+// The web page in a browser, used as a user would, against the engine's own
+// description of the form and the native report tool.
 //
 //   node page_check.mjs CHECK --site build/web --report brickcalc-report
 //        --modules <folder with node_modules> --golden tests/support/form_golden.h
+//        [--engine chromium|firefox|webkit]
 //
 // Each CHECK starts its own server (Debian's nginx with web/nginx.conf, as
-// scripts/web.sh serves the page and as it is deployed) and its own browser, so the CTest entries
-// run independently of each other. Chromium is found on PATH (or in
-// BRICKCALC_CHROMIUM); without it the check reports itself as skipped
-// (exit 77).
+// scripts/web.sh serves the page and as it is deployed) and its own browser,
+// so the CTest entries run independently of each other. The browser comes
+// from a driver (drivers/<engine>.mjs): Chromium (the default, through
+// Playwright) runs every check; Firefox ESR and WebKitGTK run those in
+// CROSS_ENGINE, through the same Playwright-shaped calls. A browser that is
+// not installed makes the check report itself as skipped (exit 77), and so
+// does a check whose feature the engine lacks (service workers, for offline).
 
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
@@ -17,9 +21,15 @@ import os from 'node:os';
 import path from 'node:path';
 import assert from 'node:assert/strict';
 
-import { findChromium, launch, startServer, stopServer } from './browser_support.mjs';
+import { startServer, stopServer } from './browser_support.mjs';
 
 const SKIP = 77;
+
+// The checks the other engines run as well; every one runs in Chromium.
+const CROSS_ENGINE = ['cases', 'keyboard', 'link', 'offline'];
+
+// Thrown by a check that can not run in this engine, with the reason.
+class Skipped extends Error {}
 
 function options(argv) {
     const [check, ...rest] = argv;
@@ -32,7 +42,7 @@ function options(argv) {
 
 const opts = options(process.argv.slice(2));
 const require = createRequire(path.join(path.resolve(opts.modules), 'package.json'));
-const { chromium } = require('playwright-core');
+const engine = opts.engine ?? 'chromium';
 
 // --- The native tool: the report the window would show ------------------------
 
@@ -465,8 +475,9 @@ checks.keyboard = async ({ context, origin, description }) => {
         getSelection().addRange(range);
         return getSelection().toString();
     });
-    // (A selection ends before the text's last line feed, as the pane's last line is empty.)
-    assert.equal(selected, defaults.replace(/\n$/, ''));
+    // (A selection ends before the text's last line feed in Chromium, as the
+    // pane's last line is empty; Firefox's and WebKit's hold that line feed.)
+    assert.equal(selected, engine === 'chromium' ? defaults.replace(/\n$/, '') : defaults);
 
     // Tab order: the window's, from the first display.
     const golden = fs.readFileSync(opts.golden, 'utf8');
@@ -574,17 +585,23 @@ checks.link = async ({ context, origin }) => {
 // After one visit the page opens and calculates with the server gone.
 checks.offline = async ({ context, origin, server }) => {
     const page = await openPage(context, `${origin}/`);
+    if (!await page.evaluate(() => 'serviceWorker' in navigator)) {
+        throw new Skipped(`${engine} has no service workers here`);
+    }
     await page.evaluate(async () => {
         await navigator.serviceWorker.ready;
     });
     await page.reload();
     await page.waitForSelector('html[data-ready="true"]');
     assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
-    // Chromium itself finds nothing that keeps the page from being installed.
-    const cdp = await context.newCDPSession(page);
-    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-    // (A Playwright context is an incognito one, which never installs anything.)
-    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+    // Chromium itself finds nothing that keeps the page from being installed
+    // (the other engines have no such question to ask).
+    if (engine === 'chromium') {
+        const cdp = await context.newCDPSession(page);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        // (A Playwright context is an incognito one, which never installs anything.)
+        assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+    }
     await stopServer(server);
     await page.reload();
     await page.waitForSelector('html[data-ready="true"]');
@@ -669,22 +686,38 @@ async function main() {
         console.error(`unknown check ${opts.check}; one of ${Object.keys(checks).join(', ')}`);
         return 2;
     }
-    const executablePath = findChromium();
-    if (!executablePath) {
-        console.log('chromium not found on PATH: skipped');
+    if (!['chromium', 'firefox', 'webkit'].includes(engine)) {
+        console.error(`unknown engine ${engine}`);
+        return 2;
+    }
+    if (engine !== 'chromium' && !CROSS_ENGINE.includes(opts.check)) {
+        console.error(`${opts.check} runs in chromium only; in ${engine}: ${CROSS_ENGINE.join(', ')}`);
+        return 2;
+    }
+    const driver = await import(`./drivers/${engine}.mjs`);
+    const found = driver.find();
+    if (found.skip) {
+        console.log(`${found.skip}: skipped`);
         return SKIP;
     }
     const description = describeNative();
     // --origin tests a page someone else serves (the files must be those of --site).
     const server = opts.origin ? { origin: opts.origin, child: { exitCode: 0 } } : await startServer(opts.site);
-    const browser = await launch(chromium, executablePath);
-    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    let session;
     try {
+        session = await driver.start(found, { require });
+        const { browser, context } = session;
         await check({ browser, context, origin: server.origin, server, description });
-        console.log(`${opts.check}: passed`);
+        console.log(`${opts.check} in ${engine}: passed`);
         return 0;
+    } catch (failure) {
+        if (failure instanceof Skipped) {
+            console.log(`${failure.message}: skipped`);
+            return SKIP;
+        }
+        throw failure;
     } finally {
-        await browser.close();
+        await session?.close();
         await stopServer(server);
     }
 }
