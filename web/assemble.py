@@ -17,7 +17,8 @@ import shutil
 import subprocess
 import sys
 
-PAGE_FILES = ["index.html", "page.css", "page.js", "form.js"]
+PAGE_FILES = ["index.html", "page.css", "page.js", "form.js", "field_kit.js", "print_sheet.js",
+              "page_texts.js"]
 # The engine module and its loader, as web/build-module.sh leaves them.
 MODULE_FILES = ["engine.js", "brickcalc.js", "brickcalc.wasm"]
 ICON_SIZES = [192, 512]
