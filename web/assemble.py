@@ -33,7 +33,7 @@ import tempfile
 # which each file names only files before it (brickcalc.js names the wasm
 # only through engine.js's locateFile, so the module stays as Emscripten
 # built it).
-PAGE_FILES = ["form.js", "page.css", "page.js"]
+PAGE_FILES = ["page_texts.js", "field_kit.js", "print_sheet.js", "form.js", "page.css", "page.js"]
 MODULE_FILES = ["brickcalc.wasm", "brickcalc.js", "engine.js"]
 ICON_SIZES = [192, 512]
 MASKABLE_SIZE = 512

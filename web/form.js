@@ -57,8 +57,11 @@ function inputFor(def) {
             edit.value = def.value;
             edit.autocomplete = 'off';
             edit.spellcheck = false;
+            // A phone's keyboard for numbers: digits and a decimal separator
+            // for the sizes, digits for the counts. Enter calculates.
+            edit.inputMode = def.kind === 'count' ? 'numeric' : 'decimal';
+            edit.enterKeyHint = 'go';
             if (def.kind === 'count') {
-                edit.inputMode = 'numeric';
                 edit.setAttribute('role', 'spinbutton');
                 edit.setAttribute('aria-valuemin', String(def.minimum));
                 edit.setAttribute('aria-valuemax', String(def.maximum));

@@ -13,6 +13,8 @@
 // field's value or an element's textContent.
 
 import { buildForm } from './form.js';
+import { FieldKit, drawLines } from './field_kit.js';
+import { PrintSheet } from './print_sheet.js';
 
 // As the window's hint timing: shown after the pointer rests, gone later.
 const HINT_SHOW_MS = 250;
@@ -49,6 +51,8 @@ class Page {
         this.hintTimers = new Map();
         this.fillTexts();
         this.bind();
+        this.kit = new FieldKit(this);
+        this.sheet = new PrintSheet(this);
         this.startUp();
     }
 
@@ -350,12 +354,21 @@ class Page {
 
     calculate() {
         const values = this.valuesByKey();
+        // A request longer than the engine reads gets the page's own
+        // message, and the report on screen stays.
+        const refused = this.kit.refuse(values);
+        if (refused) {
+            this.showError(refused);
+            return null;
+        }
         const answer = JSON.parse(this.engine.estimate(JSON.stringify(values)));
         const error = answer.argument_error ?? answer.error ?? null;
         // A failure before the engine emptied the pane (the perimeter itself)
         // leaves the previous report, as in the window.
         if (!(error && answer.pane_emptied === false)) {
             this.showLines(answer.lines ?? []);
+            this.sheet.reportMade(this.lines, error);
+            this.kit.reportMade(values);
         }
         this.writeLink(values);
         if (error) {
@@ -368,7 +381,7 @@ class Page {
 
     showLines(lines) {
         this.lines = lines;
-        $('pane').textContent = lines.join('\n');
+        drawLines($('pane'), lines);
         if (!this.drawn) {
             // The frame that draws the first report, for the page's timing.
             this.drawn = true;

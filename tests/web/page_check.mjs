@@ -639,21 +639,525 @@ checks.security = async ({ context, origin }) => {
     assert.deepEqual(page.pageErrors, []);
 };
 
-// Print gives the report lines only.
-checks.print = async ({ context, origin }) => {
-    const page = await openPage(context, `${origin}/#door_count=1&door_size=2`);
-    const expected = nativeReport([['door_count', '1'], ['door_size', itemText('door_size', 2)]]).lines;
+// --- A phone at a building site ----------------------------------------------------
+
+const PHONES = [[360, 740], [390, 844]];
+const phoneContext = (browser, [width, height]) =>
+    browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true });
+const calculateText = (description) => description.buttons.find((b) => b.key === 'calculate').text;
+
+// Every group unfolded, so that the form is as long as it gets.
+async function unfoldAll(page, description, count = '2') {
+    for (const g of description.groups.filter((x) => x.opening)) {
+        await typeInto(page, g.opening.count, count);
+    }
+}
+
+// The shown hints that overlap a visible field other than their own.
+async function coveredFields(page) {
+    return page.evaluate(() => {
+        const fields = [...document.querySelectorAll('[id^="field-"]')]
+            .filter((f) => f.checkVisibility())
+            .map((f) => [f.name, (f.closest('.tick') ?? f.closest('.spin') ?? f).getBoundingClientRect()]);
+        const found = [];
+        for (const hint of document.querySelectorAll('.hint')) {
+            if (!hint.checkVisibility()) {
+                continue;
+            }
+            const h = hint.getBoundingClientRect();
+            for (const [name, r] of fields) {
+                if (`hint-${name}` !== hint.id && h.left < r.right - 0.5 && r.left < h.right - 0.5 &&
+                    h.top < r.bottom - 0.5 && r.top < h.bottom - 0.5) {
+                    found.push(`${hint.id} over ${name}`);
+                }
+            }
+        }
+        return found;
+    });
+}
+
+// The keyboards a phone brings up, hints that cover no field, and list
+// items shown whole.
+checks.phone_input = async ({ browser, origin, description }) => {
+    for (const viewport of [...PHONES, [1280, 800], [1366, 768]]) {
+        const phone = viewport[0] < 860;
+        const context = phone ? await phoneContext(browser, viewport)
+            : await browser.newContext({ viewport: { width: viewport[0], height: viewport[1] } });
+        const page = await openPage(context, `${origin}/`);
+        const tag = `${viewport[0]}x${viewport[1]}`;
+        const keyboards = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('[id^="field-"]')]
+            .map((f) => [f.name, [f.inputMode, f.enterKeyHint, f.maxLength ?? -1]])));
+        for (const def of description.controls) {
+            const expected = { edit: ['decimal', 'go'], count: ['numeric', 'go'] }[def.kind] ?? ['', ''];
+            // No maximum length: the window's edits take text of any length.
+            assert.deepEqual(keyboards[def.key], [...expected, -1], `${tag} ${def.key} keyboard`);
+        }
+        // At start-up the first field has the focus and shows its hint,
+        // which covers nothing: on a phone it stands under its field.
+        const first = description.controls[0];
+        assert.equal(await page.evaluate(() => document.activeElement.name), first.key);
+        assert.equal(await page.locator(`#hint-${first.key}`).isVisible(), true, `${tag} the first hint`);
+        assert.deepEqual(await coveredFields(page), [], `${tag} at start-up`);
+        await unfoldAll(page, description, '1');
+        for (const def of description.controls.filter((c) => c.hint)) {
+            const box = page.locator(field(def.key));
+            if (await box.isDisabled()) {
+                continue;
+            }
+            await box.focus();
+            assert.equal(await page.locator(`#hint-${def.key}`).isVisible(), true, `${tag} ${def.key} hint on focus`);
+            assert.deepEqual(await coveredFields(page), [], `${tag} ${def.key} focused`);
+            if (phone) {
+                const [hint, own] = await page.evaluate((key) => [document.getElementById(`hint-${key}`),
+                    document.getElementById(`field-${key}`)].map((n) => n.getBoundingClientRect().toJSON()), def.key);
+                assert.ok(hint.top >= own.bottom - 0.5 && hint.top - own.bottom < 20, `${tag} ${def.key} hint under its field`);
+            }
+        }
+        // The pointer's hint on a wide screen is still the window's pop-up.
+        if (!phone) {
+            await page.locator('#calculate').focus();
+            await page.locator(field('building_length')).hover();
+            await page.locator('#hint-building_length').waitFor({ state: 'visible', timeout: 4000 });
+            assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('hint-building_length')).position),
+                'absolute');
+        }
+        // Every list item is shown whole in its list: one longer than the
+        // list is wide wraps, and the list grows to show every line.
+        if (phone) {
+            let wrapped = 0;
+            for (const def of description.controls.filter((c) => c.kind === 'list')) {
+                for (const item of def.items) {
+                    await page.locator(field(def.key)).selectOption(String(item.index));
+                    const fit = await page.evaluate((key) => {
+                        const select = document.getElementById(`field-${key}`);
+                        const style = getComputedStyle(select);
+                        // The item's text laid out as a paragraph of the list's
+                        // font, beside room for the arrow.
+                        const probe = document.createElement('div');
+                        probe.style.cssText = 'position:absolute;visibility:hidden;white-space:normal';
+                        probe.style.font = style.font;
+                        const room = select.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 28;
+                        probe.style.width = `${room}px`;
+                        probe.textContent = select.options[select.selectedIndex].text;
+                        document.body.append(probe);
+                        const text = probe.getBoundingClientRect().height;
+                        const line = parseFloat(getComputedStyle(probe).lineHeight) || probe.getBoundingClientRect().height;
+                        probe.textContent = 'x';
+                        const one = probe.getBoundingClientRect().height;
+                        probe.remove();
+                        const inner = select.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+                        return { text, one, line, inner,
+                            right: select.getBoundingClientRect().right, screen: document.documentElement.clientWidth };
+                    }, def.key);
+                    const tag2 = `${tag} ${def.key} "${item.text}"`;
+                    assert.ok(fit.right <= fit.screen, `${tag2}: the list within the screen`);
+                    if (fit.text > fit.one * 1.5) {
+                        wrapped += 1;
+                    }
+                    // (The browser keeps a few pixels above and below the text of its own.)
+                    assert.ok(fit.inner >= fit.text + 8, `${tag2}: ${fit.text} px of text in ${fit.inner} px`);
+                }
+            }
+            if (viewport[0] === 360) {
+                assert.ok(wrapped > 0, 'the longest brick item is longer than a line at 360 px');
+            }
+        }
+        assert.deepEqual(page.pageErrors, []);
+        await context.close();
+    }
+};
+
+// Whether "Расчитать" can be pressed where it stands (not under anything,
+// wholly on the screen), and where the report's first line is.
+async function reach(page) {
+    return page.evaluate(() => {
+        const button = document.getElementById('calculate');
+        const b = button.getBoundingClientRect();
+        const hit = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2);
+        const pane = document.getElementById('pane');
+        const walker = document.createTreeWalker(pane, NodeFilter.SHOW_TEXT);
+        const text = walker.nextNode();
+        let line = null;
+        if (text) {
+            const range = document.createRange();
+            range.setStart(text, 0);
+            range.setEnd(text, 1);
+            const r = range.getClientRects()[0];
+            const at = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+            line = { top: r.top, bottom: r.bottom, seen: r.top >= 0 && r.bottom <= innerHeight && pane.contains(at) };
+        }
+        return {
+            button: b.top >= 0 && b.bottom <= innerHeight && button.contains(hit),
+            center: [b.left + b.width / 2, b.top + b.height / 2],
+            line,
+            scroll: [scrollY, document.documentElement.scrollHeight - innerHeight],
+        };
+    });
+}
+
+// "Расчитать" in reach wherever the form is scrolled, on short and narrow
+// screens, and after a calculation the report's first line in view.
+checks.phone_reach = async ({ browser, origin, description }) => {
+    for (const viewport of [[1280, 800], [1366, 768], ...PHONES]) {
+        const phone = viewport[0] < 860;
+        const context = phone ? await phoneContext(browser, viewport)
+            : await browser.newContext({ viewport: { width: viewport[0], height: viewport[1] } });
+        const page = await openPage(context, `${origin}/`);
+        const tag = `${viewport[0]}x${viewport[1]}`;
+        await unfoldAll(page, description);
+        const counts = description.groups.filter((g) => g.opening).map((g) => [g.opening.count, '2']);
+        const expected = nativeReport(counts).lines.join('\n');
+        const [, most] = (await reach(page)).scroll;
+        assert.ok(most > 0, `${tag}: the form is taller than the screen`);
+        for (const share of [0, 0.5, 1]) {
+            await page.evaluate((y) => window.scrollTo(0, y), Math.round(most * share));
+            const state = await reach(page);
+            assert.equal(state.button, true, `${tag}: "Расчитать" in reach scrolled to ${share}`);
+            // Pressed where it stands, without scrolling to it.
+            await page.mouse.click(...state.center);
+            assert.equal(await paneLines(page), expected, `${tag}: the report`);
+            const after = await reach(page);
+            assert.equal(after.line?.seen, true, `${tag}: the first line in view after pressing at ${share}: ${JSON.stringify(after)}`);
+            assert.equal(after.button, true, `${tag}: "Расчитать" still in reach`);
+            await page.evaluate(() => { document.getElementById('pane').textContent = ''; });
+        }
+        // Enter in a field far down the form.
+        await typeInto(page, 'door_count', '2');
+        await page.keyboard.press('Enter');
+        assert.equal(await paneLines(page), expected);
+        assert.equal((await reach(page)).line?.seen, true, `${tag}: the first line in view after Enter`);
+        assert.deepEqual(page.pageErrors, []);
+        await context.close();
+    }
+};
+
+// A value and its unit are never parted by a line break, and the text
+// selected in the pane is the engine's lines exactly.
+checks.report_lines = async ({ browser, origin, description }) => {
+    const cases = [[], [['building_length', '123456789,5'], ['brick_price', '17.25']],
+        [['building_length', '1e9'], ['building_width', '2.5e8'], ['corner_height', '12,75'], ['brick_weight', '3.6125']]];
+    for (const viewport of [[320, 640], ...PHONES, [1280, 800]]) {
+        const phone = viewport[0] < 860;
+        const context = phone ? await phoneContext(browser, viewport)
+            : await browser.newContext({ viewport: { width: viewport[0], height: viewport[1] } });
+        const page = await openPage(context, `${origin}/`);
+        for (const assignments of cases) {
+            const tag = `${viewport[0]} ${JSON.stringify(assignments)}`;
+            await load(page, `${origin}/`);
+            await unfoldAll(page, description);
+            for (const [key, text] of assignments) {
+                await page.locator(field(key)).fill(text);
+            }
+            await page.locator('#calculate').click();
+            const counts = description.groups.filter((g) => g.opening).map((g) => [g.opening.count, '2']);
+            const lines = nativeReport([...counts, ...assignments]).lines;
+            assert.equal(await paneLines(page), lines.join('\n'), `${tag}: the pane's text`);
+            assert.equal((await dialogState(page)).open, false, `${tag}: no error`);
+            const measured = await page.evaluate(() => {
+                const pane = document.getElementById('pane');
+                const out = { parted: [], wrapped: 0, pairs: 0 };
+                const tops = (node, from, to) => {
+                    const range = document.createRange();
+                    range.setStart(node, from);
+                    range.setEnd(node, to);
+                    return [...range.getClientRects()].map((r) => Math.round(r.top));
+                };
+                // Visual lines beyond the report's lines: some line wrapped.
+                const all = document.createRange();
+                all.selectNodeContents(pane);
+                const visual = new Set([...all.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top)));
+                out.wrapped = visual.size - pane.textContent.split('\n').filter(Boolean).length;
+                for (const span of pane.querySelectorAll('.value-unit')) {
+                    out.pairs += 1;
+                    const text = span.firstChild;
+                    const space = text.data.lastIndexOf(' ');
+                    // The pair fits the pane: its number's end and its unit on one line.
+                    if (span.getBoundingClientRect().width < pane.clientWidth - 20) {
+                        const before = tops(text, space - 1, space);
+                        const after = tops(text, space + 1, space + 2);
+                        if (before[0] !== after[0]) {
+                            out.parted.push(text.data);
+                        }
+                        const unit = new Set(tops(text, space + 1, text.length));
+                        if (unit.size > 1) {
+                            out.parted.push(text.data);
+                        }
+                    }
+                }
+                const range = document.createRange();
+                range.selectNodeContents(pane);
+                getSelection().removeAllRanges();
+                getSelection().addRange(range);
+                out.selected = getSelection().toString();
+                return out;
+            });
+            assert.deepEqual(measured.parted, [], `${tag}: a value parted from its unit`);
+            assert.ok(measured.pairs >= lines.filter((l) => /\d/.test(l)).length - 1, `${tag}: the pairs drawn`);
+            if (viewport[0] === 320) {
+                assert.ok(measured.wrapped > 0, `${tag}: some lines are wider than the pane`);
+            }
+            // (A selection ends before the text's last line feed, as the pane's last line is empty.)
+            assert.equal(measured.selected, lines.join('\n').replace(/\n$/, ''), `${tag}: the text selected`);
+        }
+        assert.deepEqual(page.pageErrors, []);
+        await context.close();
+    }
+};
+
+// A report made from other inputs than those in the fields says so, until
+// the fields hold its inputs again or the next calculation.
+checks.stale = async ({ browser, origin, description }) => {
+    const note = `Данные изменены — нажмите «${calculateText(description)}»`;
+    for (const viewport of [[1280, 800], [390, 844]]) {
+        const context = viewport[0] < 860 ? await phoneContext(browser, viewport)
+            : await browser.newContext({ viewport: { width: viewport[0], height: viewport[1] } });
+        const page = await openPage(context, `${origin}/`);
+        const tag = `${viewport[0]}`;
+        const state = () => page.evaluate(() => {
+            const n = document.getElementById('stale-note');
+            return { shown: n.checkVisibility() ? n.textContent : null, role: n.getAttribute('role'),
+                described: document.getElementById('pane').getAttribute('aria-describedby') };
+        });
+        const fresh = { shown: null, role: 'status', described: null };
+        const stale = { shown: note, role: 'status', described: 'stale-note' };
+        assert.deepEqual(await state(), fresh, `${tag}: nothing to mark before the first report`);
+        await typeInto(page, 'building_length', '9');
+        assert.deepEqual(await state(), fresh, `${tag}: no report, no mark`);
+        await page.locator('#calculate').click();
+        assert.deepEqual(await state(), fresh, `${tag}: a new report`);
+        const changes = [
+            ['typed', async () => typeInto(page, 'building_width', '8,5'), async () => typeInto(page, 'building_width', '8')],
+            ['picked', async () => page.locator(field('brick_size')).selectOption('3'),
+                async () => page.locator(field('brick_size')).selectOption('1')],
+            ['an arrow', async () => page.locator('#group-gables .step.up').click(),
+                async () => page.locator('#group-gables .step.down').click()],
+            ['an arrow key', async () => page.locator(field('door_count')).press('ArrowUp'),
+                async () => page.locator(field('door_count')).press('ArrowDown')],
+        ];
+        for (const [what, change, undo] of changes) {
+            await change();
+            assert.deepEqual(await state(), stale, `${tag}: ${what}`);
+            assert.equal(await page.locator('#stale-note').isVisible(), true);
+            await undo();
+            assert.deepEqual(await state(), fresh, `${tag}: ${what} and back`);
+        }
+        await typeInto(page, 'window_count', '1');
+        await page.locator(field('windows_by_total_area')).check();
+        assert.deepEqual(await state(), stale, `${tag}: ticked`);
+        await page.keyboard.press('Enter');
+        assert.deepEqual(await state(), fresh, `${tag}: Enter calculates anew`);
+        // An error after the pane was emptied: its lines are of these inputs.
+        await typeInto(page, 'brick_length', '0');
+        await page.keyboard.press('Enter');
+        await page.locator('#error-ok').click();
+        assert.deepEqual(await state(), fresh, `${tag}: the lines before an error`);
+        // An error before it (the perimeter itself): the old report stays, marked.
+        await typeInto(page, 'brick_length', '250');
+        await page.keyboard.press('Enter');
+        const kept = await paneLines(page);
+        await typeInto(page, 'building_length', '1e308');
+        await typeInto(page, 'building_width', '1e308');
+        await page.keyboard.press('Enter');
+        await page.locator('#error-ok').click();
+        assert.equal(await paneLines(page), kept);
+        assert.deepEqual(await state(), stale, `${tag}: the report kept after an error`);
+        // A link opened in the tab makes its own report.
+        await load(page, `${origin}/`);
+        await page.locator('#calculate').click();
+        await typeInto(page, 'building_length', '9');
+        assert.deepEqual(await state(), stale);
+        await page.goto(`${origin}/#building_length=12`);
+        const linked = nativeReport([['building_length', '12']]).lines.join('\n');
+        await page.waitForFunction((text) => document.getElementById('pane').textContent === text, linked);
+        assert.deepEqual(await state(), fresh, `${tag}: a link's report`);
+        assert.deepEqual(page.pageErrors, []);
+        await context.close();
+    }
+};
+
+// The fields take text of any length, as the window's; a request longer
+// than the engine reads gets the page's own message, and the report stays.
+checks.long_text = async ({ context, origin, description }) => {
+    const page = await openPage(context, `${origin}/`);
+    await page.locator('#calculate').click();
+    const defaults = await paneLines(page);
+    assert.equal(defaults, nativeReport([]).lines.join('\n'));
+    const long = `7${' '.repeat(70000)}`;
+    await page.locator(field('building_length')).fill(long);
+    assert.equal((await page.locator(field('building_length')).inputValue()).length, long.length, 'the text whole');
+    await page.locator('#calculate').click();
+    const refusal = (name) => `Слишком длинный текст в поле «${name}». Все поля вместе вмещают не больше 65536 байт ` +
+        `текста (UTF-8). Сократите текст и нажмите «${calculateText(description)}»; прежний результат сохранен.`;
+    let box = await dialogState(page);
+    assert.deepEqual(box, { open: true, text: refusal('Длина строения'), focus: 'error-ok' });
+    await page.keyboard.press('Enter');
+    assert.equal(await paneLines(page), defaults, 'the report stays');
+    assert.equal(await page.locator('#stale-note').isVisible(), true, 'and is marked');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'calculate');
+
+    // The request the engine is given: every control's value by key.
+    const requestBytes = () => page.evaluate(() => {
+        const values = {};
+        for (const f of document.querySelectorAll('[id^="field-"]')) {
+            values[f.name] = f.tagName === 'SELECT' ? f.selectedIndex : f.type === 'checkbox' ? f.checked : f.value;
+        }
+        return new TextEncoder().encode(JSON.stringify(values)).length;
+    });
+    // Just at the limit, the engine answers; one byte over, the page does.
+    await load(page, `${origin}/`);
+    const room = 65536 - await requestBytes();
+    for (const [key, text, over] of [['building_length', `7${' '.repeat(room)}`, false],
+        ['brick_weight', `3.6${' '.repeat(room)}`, false],
+        ['building_length', `7${' '.repeat(room + 1)}`, true],
+        // Two bytes a letter: the limit is of the text's bytes, not its letters.
+        ['corner_height', `3${'я'.repeat(Math.ceil((room + 1) / 2))}`, true]]) {
+        await load(page, `${origin}/`);
+        await page.locator('#calculate').click();
+        const before = await paneLines(page);
+        await page.locator(field(key)).fill(text);
+        await page.locator('#calculate').click();
+        const tag = `${key} ${text.length}`;
+        if (over) {
+            const def = description.controls.find((c) => c.key === key);
+            assert.equal((await dialogState(page)).text, refusal(def.caption), tag);
+            await page.locator('#error-ok').click();
+            assert.equal(await paneLines(page), before, `${tag}: the report stays`);
+        } else {
+            assert.equal(await requestBytes(), 65536);
+            assert.equal((await dialogState(page)).open, false, tag);
+            assert.equal(await paneLines(page), nativeReport([[key, text]]).lines.join('\n'), tag);
+        }
+    }
+    // A link of 100 KB: the same message, never the engine's English one.
+    const third = await openPage(context, `${origin}/#building_length=7${'%20'.repeat(100000)}`);
+    box = await dialogState(third);
+    assert.equal(box.open, true);
+    assert.equal(box.text, refusal('Длина строения'));
+    assert.deepEqual([...page.pageErrors, ...third.pageErrors], []);
+};
+
+// --- The print sheet -------------------------------------------------------------------
+
+const MM = 72 / 25.4;
+
+// The sheet as Chromium prints it: its text lines and the box of its words
+// (in points, from the page's top left).
+async function printed(page) {
+    const pdf = path.join(os.tmpdir(), `brickcalc-print-${process.pid}.pdf`);
+    await page.emulateMedia({ media: 'print' });
+    await page.pdf({ path: pdf, preferCSSPageSize: true });
+    await page.emulateMedia({ media: 'screen' });
+    const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+    const boxes = execFileSync('pdftotext', ['-bbox', pdf, '-'], { encoding: 'utf8' });
+    fs.rmSync(pdf);
+    const size = /<page width="([\d.]+)" height="([\d.]+)"/.exec(boxes);
+    const words = [...boxes.matchAll(/xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)"/g)]
+        .map((m) => m.slice(1).map(Number));
+    return {
+        lines: text.split('\n').map((l) => l.trim()).filter(Boolean),
+        page: [Number(size[1]), Number(size[2])],
+        ink: [Math.min(...words.map((w) => w[0])), Math.min(...words.map((w) => w[1])),
+            Math.max(...words.map((w) => w[2])), Math.max(...words.map((w) => w[3]))],
+    };
+}
+
+const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+// The sheet to hand to a supplier: margins, the title, the inputs that
+// apply, the report, the error, the date and the address.
+checks.print = async ({ browser, origin, description }) => {
+    // The date is the browser's local time, written the same in any locale.
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US',
+        timezoneId: 'Asia/Novosibirsk' });
+    const sheetDate = (text) => `Дата: ${text}`;
+    const page = await context.newPage();
+    await page.clock.setFixedTime(new Date('2026-12-18T09:05:00Z'));
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await load(page, `${origin}/`);
+
+    // Nothing calculated: the sheet says so.
+    // (Long texts wrap on the sheet: compared as one text.)
+    let sheet = await printed(page);
+    assert.equal(sheet.lines.join(' '), [description.caption,
+        `Расчет еще не выполнен: результатов нет. Нажмите «${calculateText(description)}» и распечатайте лист снова.`,
+        sheetDate('18.12.2026 16:05'), `Адрес страницы: ${origin}/`].join(' '));
+
+    // A report: A4 with its margins (20 mm at the left for a binder).
+    await load(page, `${origin}/#door_count=1&door_size=2`);
+    const expected = nativeReport([['door_count', '1'], ['door_size', itemText('door_size', 2)]]).lines.filter(Boolean);
+    const link = page.url();
+    // Printed later than calculated: the sheet carries the time of printing.
+    await page.clock.setFixedTime(new Date('2026-12-18T10:30:00Z'));
     await page.emulateMedia({ media: 'print' });
     const visible = await page.evaluate(() => [...document.body.querySelectorAll('*')]
-        .filter((e) => e.checkVisibility() && e.getBoundingClientRect().width > 0 && !e.contains(document.getElementById('pane')))
+        .filter((e) => e.checkVisibility() && e.getBoundingClientRect().width > 0 && !e.closest('#print-sheet'))
         .map((e) => e.id || e.tagName));
-    assert.deepEqual(visible, []);
-    const pdf = path.join(os.tmpdir(), `brickcalc-print-${process.pid}.pdf`);
-    await page.pdf({ path: pdf });
-    const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
-    fs.rmSync(pdf);
-    const printed = text.split('\n').map((l) => l.trim()).filter(Boolean);
-    assert.deepEqual(printed, expected.filter(Boolean));
+    assert.deepEqual(visible, [], 'nothing of the screen is printed');
+    sheet = await printed(page);
+    assert.ok(Math.abs(sheet.page[0] - 210 * MM) < 1 && Math.abs(sheet.page[1] - 297 * MM) < 1, `A4: ${sheet.page}`);
+    const [left, top, right, bottom] = sheet.ink;
+    // (Chromium rounds the page's size to its own units: a point of slack.)
+    assert.ok(left >= 20 * MM - 1 && top >= 15 * MM - 1 && right <= sheet.page[0] - 15 * MM + 1 &&
+        bottom <= sheet.page[1] - 15 * MM + 1, `the margins: ink at ${sheet.ink} on ${sheet.page}`);
+    assert.ok(sheet.lines.join(' ').startsWith(`${description.caption} Исходные данные `), 'the title');
+    const lines = sheet.lines.slice(sheet.lines.indexOf('Исходные данные') - 1);
+    // The inputs: the groups that apply, each row its caption, value and unit.
+    const door = description.controls.find((c) => c.key === 'door_size').items[2].text;
+    const table = [
+        description.groups.find((g) => g.key === 'perimeter').title,
+        ['Длина строения', '7', 'м'], ['Ширина строения', '8', 'м'], ['Высота конструкции по углам', '3', 'м'],
+        description.groups.find((g) => g.key === 'brick').title,
+    ];
+    for (const [i, row] of table.entries()) {
+        const pattern = typeof row === 'string' ? `^${escape(row)}$` : `^${row.map(escape).join('\\s+')}$`;
+        assert.match(lines[2 + i], new RegExp(pattern), `input row ${i}`);
+    }
+    const doors = description.groups.find((g) => g.key === 'doors');
+    const at = lines.indexOf(doors.title);
+    assert.ok(at > 0, 'the doors group is listed');
+    const preset = new Map(description.controls.find((c) => c.key === 'door_size').presets
+        .find((p) => p.index === 2).texts.map((t) => [t.key, t.text]));
+    assert.deepEqual(lines.slice(at + 1, at + 5).map((l) => l.split(/\s{2,}/)),
+        [['Количество дверей', '1', 'шт'], ['Размеры', door], ['Ширина двери', preset.get('door_width'), 'м'],
+            ['Высота двери', preset.get('door_height'), 'м']]);
+    for (const g of description.groups.filter((x) => x.opening && x.key !== 'doors')) {
+        assert.equal(lines.indexOf(g.title), -1, `the folded group ${g.key} is not listed`);
+    }
+    const report = lines.indexOf('Результат расчета');
+    assert.deepEqual(lines.slice(report + 1, report + 1 + expected.length), expected, 'the report');
+    assert.equal(lines[report + 1 + expected.length], sheetDate('18.12.2026 17:30'));
+    const address = lines.slice(report + 2 + expected.length).join('').replace(/\s/g, '');
+    assert.equal(address, `Адрес страницы: ${link}`.replace(/\s/g, ''), 'the address, the estimate\'s link');
+
+    // Fields changed after the report: the sheet lists the report's inputs.
+    await typeInto(page, 'building_length', '9');
+    sheet = await printed(page);
+    assert.match(sheet.lines[sheet.lines.indexOf('Исходные данные') + 2], /^Длина строения\s+7\s+м$/);
+
+    // Total areas: the area is listed, the pieces it stands for are not.
+    await load(page, `${origin}/`);
+    await perform(page, [['type', 'window_count', '3'], ['tick', 'windows_by_total_area'],
+        ['type', 'windows_total_area', '6,5']]);
+    await page.locator('#calculate').click();
+    sheet = await printed(page);
+    const windows = description.groups.find((g) => g.key === 'windows');
+    const w = sheet.lines.indexOf(windows.title);
+    assert.match(sheet.lines[w + 1], /^Ввести общую площадь окон\s+6,5\s+м2$/);
+    assert.equal(sheet.lines[w + 2], 'Результат расчета', 'nothing else of the windows, no folded doors');
+
+    // After an error: the lines so far and the error's text.
+    await load(page, `${origin}/`);
+    await typeInto(page, 'brick_length', '0');
+    await page.keyboard.press('Enter');
+    const failed = nativeReport([['brick_length', '0']]);
+    sheet = await printed(page);
+    const r = sheet.lines.indexOf('Результат расчета');
+    const so = failed.lines.filter(Boolean);
+    assert.deepEqual(sheet.lines.slice(r + 1, r + 1 + so.length), so);
+    assert.equal(sheet.lines[r + 1 + so.length], `Расчет прерван ошибкой: ${failed.error}`);
+    assert.deepEqual(errors, []);
+    await context.close();
 };
 
 // axe-core finds nothing, in the states a user meets.
