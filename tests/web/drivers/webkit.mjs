@@ -192,6 +192,14 @@ class WebKitPage extends ScriptedPage {
 
     async _click(selector) {
         const found = await this.#send('POST', '/element', { using: 'css selector', value: selector });
+        // WebDriver scrolls an element only until its bottom edge is in view,
+        // which on a narrow window puts it under the page's command bar that
+        // stays at the foot of the screen; a user looks at what they press,
+        // so it is brought to the middle first.
+        await this.#send('POST', '/execute/sync', {
+            script: 'arguments[0].scrollIntoView({ block: "center", inline: "nearest" });',
+            args: [found],
+        });
         await this.#send('POST', `/element/${found[ELEMENT]}/click`, {});
     }
 
