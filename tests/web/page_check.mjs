@@ -699,6 +699,10 @@ checks.phone_input = async ({ browser, origin, description }) => {
         assert.equal(await page.locator(`#hint-${first.key}`).isVisible(), true, `${tag} the first hint`);
         assert.deepEqual(await coveredFields(page), [], `${tag} at start-up`);
         await unfoldAll(page, description, '1');
+        // The pointer is put aside: resting on a control, it shows that
+        // control's hint as a pop-up, as the window's does, which is not the
+        // focused field's hint this looks at.
+        await page.mouse.move(1, 1);
         for (const def of description.controls.filter((c) => c.hint)) {
             const box = page.locator(field(def.key));
             if (await box.isDisabled()) {
