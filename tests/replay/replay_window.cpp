@@ -7,8 +7,10 @@
 //   --QTest keys, clicks, pastes, arrows, focus moves--> a fresh TFormCalc
 //   --widgets--> {"event":..., "state":...}  one line each, to BRICKCALC_REPLAY_TRACE
 //
-// The events are the form's own: a text edited, an item picked, a box ticked,
-// a count typed, a count stepped, a count left and calculate. A user action
+// The events are the form's own, named as the module takes them: "text" (an
+// edit's or a count box's whole text replaced), "pick", "tick", "step" (an
+// arrow or Up/Down), "leave" (the keyboard leaves a count box) and
+// "calculate" (Enter or a click on "Расчитать"). A user action
 // that moves the focus out of a count box is written as two events, the
 // leaving (the box's clamp) first, because the window handles them one after
 // the other. A state names every control's value and enabled state, the
@@ -298,10 +300,12 @@ class TSequence {
                               pane->viewport()->rect().center());
         }
         Flush();
-        record(Event("count_leave", from));
+        record(Event("leave", from));
     }
 
-    // Before an action on `target`: out of any other count box first.
+    // Before an action on `target`: out of any other count box first. Its
+    // clamp may fold a group and disable the target; the action is then
+    // dropped, as a click on a disabled control does nothing.
     void comeTo(QWidget* target) {
         for (int guard = 0; guard < 10; ++guard) {
             const TInputControl* in = focusedCount();
@@ -387,6 +391,9 @@ class TSequence {
         const TInputControl& c = *rng_.pick(open);
         QLineEdit* line = lineOf(c);
         comeTo(line);
+        if (!widget(c)->isEnabled()) {
+            return;  // leaving the count box folded its group
+        }
         QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, line->rect().center());
         const QString text = numberText();
         // QTest types ASCII only; other texts are pasted.
@@ -395,7 +402,7 @@ class TSequence {
             ascii = ascii && ch.unicode() < 0x80;
         }
         replaceText(line, text, ascii && rng_.percent(50));
-        QJsonObject e = Event("edit", &c);
+        QJsonObject e = Event("text", &c);
         e.insert(QStringLiteral("text"), text);
         record(e);
     }
@@ -408,12 +415,15 @@ class TSequence {
         const TInputControl& c = *rng_.pick(open);
         QLineEdit* line = lineOf(c);
         comeTo(line);
+        if (!widget(c)->isEnabled()) {
+            return;  // leaving the count box folded its group
+        }
         if (QApplication::focusWidget() != line) {
             QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, line->rect().center());
         }
         const QString text = countText();
         replaceText(line, text, false);
-        QJsonObject e = Event("count_typed", &c);
+        QJsonObject e = Event("text", &c);
         e.insert(QStringLiteral("text"), text);
         record(e);
     }
@@ -426,6 +436,9 @@ class TSequence {
         const TInputControl& c = *rng_.pick(open);
         QLineEdit* line = lineOf(c);
         comeTo(line);
+        if (!widget(c)->isEnabled()) {
+            return;  // leaving the count box folded its group
+        }
         const int by = rng_.percent(60) ? 1 : -1;
         if (rng_.percent(50)) {
             QWidget* arrow = widget(c)->findChild<QWidget*>(by > 0 ? QStringLiteral("upArrow")
@@ -438,7 +451,7 @@ class TSequence {
             QTest::keyClick(line, by > 0 ? Qt::Key_Up : Qt::Key_Down);
         }
         Flush();
-        QJsonObject e = Event("count_step", &c);
+        QJsonObject e = Event("step", &c);
         e.insert(QStringLiteral("by"), by);
         record(e);
     }
@@ -451,6 +464,9 @@ class TSequence {
         const TInputControl& c = *rng_.pick(open);
         auto* list = static_cast<QComboBox*>(widget(c));
         comeTo(list);
+        if (!widget(c)->isEnabled()) {
+            return;  // leaving the count box folded its group
+        }
         const int item = rng_.below(list->count());
         QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, list->rect().center());
         QAbstractItemView* view = list->view();
@@ -480,6 +496,9 @@ class TSequence {
         const TInputControl& c = *rng_.pick(open);
         auto* box = static_cast<QCheckBox*>(widget(c));
         comeTo(box);
+        if (!widget(c)->isEnabled()) {
+            return;  // leaving the count box folded its group
+        }
         const bool ticked = !box->isChecked();
         if (rng_.percent(70) || QApplication::focusWidget() != box) {
             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
