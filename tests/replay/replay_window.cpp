@@ -22,7 +22,8 @@
 //   BRICKCALC_REPLAY_SEED       first sequence's seed (sequence n uses seed + n)
 //   BRICKCALC_REPLAY_SEQUENCES  how many sequences (10 when unset)
 //   BRICKCALC_REPLAY_EVENTS     events per sequence (250 when unset)
-//   BRICKCALC_REPLAY_TRACE      where the lines go (a file, or /dev/fd/N)
+//   BRICKCALC_REPLAY_TRACE      where the lines go: a file, or fd:N for an open
+//                               descriptor (standard output when unset)
 //
 // Nothing here waits for a clock: what happens depends only on the seed.
 #include <QAbstractItemView>
@@ -595,10 +596,18 @@ int main(int argc, char** argv) {
     const int events = static_cast<int>(EnvNumber("BRICKCALC_REPLAY_EVENTS", 250));
     const char* trace = std::getenv("BRICKCALC_REPLAY_TRACE");
     QFile out;
-    const bool opened = trace != nullptr && *trace != '\0'
-                            ? (out.setFileName(QString::fromLocal8Bit(trace)),
-                               out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                            : out.open(stdout, QIODevice::WriteOnly);
+    bool opened = false;
+    const QString where = QString::fromLocal8Bit(trace != nullptr ? trace : "");
+    if (where.startsWith(QLatin1String("fd:"))) {
+        // A descriptor the caller holds open (node's pipe is a socket,
+        // which /dev/fd/N cannot open).
+        opened = out.open(where.mid(3).toInt(), QIODevice::WriteOnly);
+    } else if (!where.isEmpty()) {
+        out.setFileName(where);
+        opened = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    } else {
+        opened = out.open(stdout, QIODevice::WriteOnly);
+    }
     if (!opened) {
         std::fprintf(stderr, "replay_window: cannot write the trace\n");
         return 2;
