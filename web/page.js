@@ -91,16 +91,25 @@ class Page {
                     input.selectedIndex = value;
                 }
             } else if (def.kind === 'tick') {
-                input.checked = value;
+                if (input.checked !== value) {
+                    input.checked = value;
+                }
             } else if (input.value !== value) {
                 // Only a text the model changed is written: the caret stays put.
                 input.value = value;
             }
             if (def.kind === 'count') {
-                input.setAttribute('aria-valuenow', String(this.engine.readCount(value)));
+                const now = String(this.engine.readCount(value));
+                if (input.getAttribute('aria-valuenow') !== now) {
+                    input.setAttribute('aria-valuenow', now);
+                }
             }
+            // Only what changed is written: each write costs the browser a
+            // new style for the form.
             const enabled = state.enabled[key];
-            input.disabled = !enabled;
+            if (input.disabled === enabled) {
+                input.disabled = !enabled;
+            }
             for (const cell of cells) {
                 cell.classList.toggle('disabled', !enabled);
             }
@@ -131,8 +140,11 @@ class Page {
             if (img.getAttribute('src') !== picture.file) {
                 img.src = picture.file;
             }
-            img.alt = picture.name;
-        } else {
+            // Two items may share a drawing but not a name.
+            if (img.alt !== picture.name) {
+                img.alt = picture.name;
+            }
+        } else if (img.hasAttribute('src')) {
             img.removeAttribute('src');
             img.alt = '';
         }

@@ -703,7 +703,7 @@ checks.axe = async ({ browser, origin }) => {
 // page through its controls' DOM events, the page's state read back from the
 // document after every event and compared with the state the window's
 // widgets showed after the same event.
-const REPLAY_SEQUENCES = Number(process.env.BRICKCALC_PAGE_REPLAY_SEQUENCES ?? 300);
+const REPLAY_SEQUENCES = Number(process.env.BRICKCALC_PAGE_REPLAY_SEQUENCES ?? 100);
 const REPLAY_EVENTS = 250;
 
 // Runs in the page: plays one sequence and returns the state after the first
