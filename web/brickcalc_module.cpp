@@ -8,15 +8,28 @@
 //   readCount(text) --> ReadSpinText(): what a count box's text reads as
 //   isWholeCount(text) --> ReadSpinText(): whether it is a whole number (a
 //                       box whose text is not is reset to "0")
+//   state()         --> the form model's state (wire/model_json.h), from the
+//                       first display on
+//   reset()         --> back to the first display's state
+//   apply(json)     --> one user event applied to the state; the new state,
+//                       or {"event_error": ...} with the state left alone
+//   openLink(json)  --> the state a link's assignments make from the first
+//                       display, and the notices about what it could not apply
 //
 // Strings cross as UTF-8 in the module's memory: the caller's are its to
-// free, and an answer stays valid until the next call of the same function.
+// free, and an answer stays valid until the next call of the same function
+// (state, reset, apply and openLink share one answer).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/form_model.h"
 #include "engine/input.h"
+#include "wire/model_json.h"
 #include "wire/report_json.h"
 
 namespace {
@@ -25,6 +38,18 @@ namespace {
 std::string g_description;
 std::string g_answer;
 brickcalc::TEstimateResult g_result;  // reused from call to call, as in the batch
+std::string g_model_answer;
+
+// The page's form: one state, changed only by the events the page hands over.
+brickcalc::TFormState& FormState() {
+    static brickcalc::TFormState state = brickcalc::FirstDisplayState();
+    return state;
+}
+
+const char* Answer(std::string text) {
+    g_model_answer = std::move(text);
+    return g_model_answer.c_str();
+}
 
 }  // namespace
 
@@ -56,6 +81,30 @@ std::int32_t brickcalc_read_count(const char* text, std::uint32_t size) {
 // not is reset to "0".
 std::int32_t brickcalc_count_is_whole(const char* text, std::uint32_t size) {
     return brickcalc::ReadSpinText(std::string_view(text, size)).WholeNumber ? 1 : 0;
+}
+
+const char* brickcalc_state() {
+    return Answer(brickcalc::FormStateJson(FormState()));
+}
+
+const char* brickcalc_reset() {
+    FormState() = brickcalc::FirstDisplayState();
+    return brickcalc_state();
+}
+
+const char* brickcalc_apply(const char* json, std::uint32_t size) {
+    brickcalc::TFormEvent event;
+    std::string error;
+    if (!brickcalc::ParseFormEventJson(std::string_view(json, size), event, error)) {
+        nlohmann::json answer = {{"event_error", error}};
+        return Answer(answer.dump());
+    }
+    brickcalc::ApplyFormEvent(FormState(), event);
+    return brickcalc_state();
+}
+
+const char* brickcalc_open_link(const char* json, std::uint32_t size) {
+    return Answer(brickcalc::OpenLinkJson(std::string_view(json, size), FormState()));
 }
 
 }  // extern "C"

@@ -6,7 +6,15 @@
 //                      estimate(JSON text of control values) -> JSON text,
 //                      readCount(text) -> the number a count box reads,
 //                      isWholeCount(text) -> whether that text is a whole
-//                          number (a box whose text is not is reset to "0") }
+//                          number (a box whose text is not is reset to "0"),
+//                      state() -> JSON text of the form model's state,
+//                      reset() -> the same, back at the first display,
+//                      apply(JSON text of one event) -> the new state's JSON
+//                          text (or {"event_error": ...}),
+//                      openLink(JSON text of [name, value] pairs) -> JSON
+//                          text of {state, notices, named} }
+//
+// The form model (web/model_json.h) decides every state: the page draws it.
 //
 // Every text crosses as UTF-8 through the module's memory; nothing of
 // Emscripten is seen outside this file.
@@ -58,6 +66,18 @@ export async function loadEngine(options = {}) {
         },
         isWholeCount(text) {
             return withText(module._brickcalc_count_is_whole, String(text)) === 1;
+        },
+        state() {
+            return module.UTF8ToString(module._brickcalc_state());
+        },
+        reset() {
+            return module.UTF8ToString(module._brickcalc_reset());
+        },
+        apply(json) {
+            return module.UTF8ToString(withText(module._brickcalc_apply, String(json)));
+        },
+        openLink(json) {
+            return module.UTF8ToString(withText(module._brickcalc_open_link, String(json)));
         },
     });
 }

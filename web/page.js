@@ -1,16 +1,22 @@
-// The page: the window's form in the browser, on the engine's WebAssembly module.
+// The page: the window's form in the browser, drawn from the engine's form
+// model (the WebAssembly module's state and events).
 //
-//   engine.js (describe, estimate, readCount, isWholeCount)
-//     describe() --buildForm (form.js)--> the controls, their first-display values
-//     user events --> presets, pictures, folding and enabling (as the window's handlers)
-//     "Расчитать" / Enter --> the controls' values by key --estimate()--> the pane's
-//       lines, the error box, the URL fragment (a link for the same estimate)
-//     URL fragment --> the controls' texts --> one estimate
+//   engine.js (describe, reset, apply, openLink, readCount)
+//     describe() --buildForm (form.js)--> the controls, their captions and items
+//     reset() --> the first display's state --draw--> the controls' values,
+//       enabled boxes, folded groups, pictures, the pane
+//     user events (a text, an item, a tick, a count's step or leaving,
+//       "Расчитать" / Enter) --apply()--> the model's new state --draw-->
+//       the controls, the pane, the error box; a calculation also writes the
+//       URL fragment (a link for the same estimate)
+//     URL fragment --openLink()--> the state the link's values make from the
+//       first display, and notices of what it could not take --> one estimate
 //
-// The engine decides every digit and every text: nothing here parses or
-// formats a number but a count's step, which the engine's count rule reads.
-// Values from the fragment or typed by the user reach the document only as a
-// field's value or an element's textContent.
+// The model decides every preset, folding, enabled box, picture, count and
+// line; the page keeps only drawing, focus, hints, the arrows' timing and its
+// own additions (the link, its notice, the announcement). Values from the
+// fragment or typed by the user reach the document only as a field's value
+// or an element's textContent.
 
 import { buildForm } from './form.js';
 import { FieldKit, drawLines } from './field_kit.js';
@@ -53,7 +59,7 @@ class Page {
         this.bind();
         this.kit = new FieldKit(this);
         this.sheet = new PrintSheet(this);
-        this.startUp();
+        this.draw(JSON.parse(engine.reset()));
     }
 
     // --- Texts that are not controls ---------------------------------------------
@@ -75,105 +81,90 @@ class Page {
         site.href = d.site.address;
     }
 
-    // --- Reading and writing controls --------------------------------------------
-
     input(key) {
         return this.controls.get(key)?.input;
     }
 
-    // The count rule of the window's spin boxes: a text that is not a whole
-    // number reads 0 and the box then shows "0"; a whole number that reads 0
-    // ("00", "-0", "$0") keeps its text. Both verdicts are the engine's.
-    readCount(key) {
-        const box = this.input(key);
-        const text = box.value;
-        const value = this.engine.readCount(text);
-        if (!this.engine.isWholeCount(text) && text !== '0') {
-            box.value = '0';
+    // --- The model -----------------------------------------------------------------
+
+    // Hands one event to the model and draws the state it answers with.
+    apply(event) {
+        const state = JSON.parse(this.engine.apply(JSON.stringify(event)));
+        if (state.event_error) {
+            throw new Error(`brickcalc: ${state.event_error}`);
         }
-        box.setAttribute('aria-valuenow', String(value));
-        return value;
+        this.draw(state);
+        return state;
     }
 
-    valuesByKey() {
-        const values = {};
-        for (const [key, { def, input }] of this.controls) {
+    // --- Drawing the state -----------------------------------------------------------
+
+    draw(state) {
+        this.state = state;
+        for (const [key, { def, input, cells }] of this.controls) {
+            const value = state.values[key];
             if (def.kind === 'list') {
-                values[key] = input.selectedIndex;
+                if (input.selectedIndex !== value) {
+                    input.selectedIndex = value;
+                }
             } else if (def.kind === 'tick') {
-                values[key] = input.checked;
-            } else {
-                values[key] = input.value;
+                if (input.checked !== value) {
+                    input.checked = value;
+                }
+            } else if (input.value !== value) {
+                // Only a text the model changed is written: the caret stays put.
+                input.value = value;
+            }
+            if (def.kind === 'count') {
+                const now = String(this.engine.readCount(value));
+                if (input.getAttribute('aria-valuenow') !== now) {
+                    input.setAttribute('aria-valuenow', now);
+                }
+            }
+            // Only what changed is written: each write costs the browser a
+            // new style for the form.
+            const enabled = state.enabled[key];
+            if (input.disabled === enabled) {
+                input.disabled = !enabled;
+            }
+            for (const cell of cells) {
+                cell.classList.toggle('disabled', !enabled);
             }
         }
-        return values;
-    }
-
-    // --- Presets and pictures ----------------------------------------------------
-
-    pickList(key) {
-        const { def, input } = this.controls.get(key);
-        const preset = def.presets?.find((p) => p.index === input.selectedIndex);
-        for (const { key: target, text } of preset?.texts ?? []) {
-            this.input(target).value = text;
+        for (const group of this.openings()) {
+            const folded = state.folded[group.def.key];
+            group.fieldset.classList.toggle('folded', folded);
+            for (const key of group.def.controls) {
+                if (key !== group.def.opening.count) {
+                    for (const cell of this.controls.get(key).cells) {
+                        cell.classList.toggle('beyond', folded);
+                    }
+                }
+            }
         }
-        this.showPictures();
+        this.showPicture(this.pictures.brick, 'brick', state.pictures.brick);
+        this.showPicture(this.pictures.wall, 'wall', state.pictures.wall);
+        if (state.lines.length !== this.lines.length || state.lines.some((l, i) => l !== this.lines[i])) {
+            this.showLines(state.lines);
+        }
     }
 
-    // The description gives, for each list item, the picture it shows (null
-    // for none), and each picture's name and artwork file.
-    showPicture(img, kind, item) {
-        const pictures = this.description.pictures;
-        const index = pictures[`${kind}_for_item`][item] ?? null;
-        const picture = pictures[kind].find((p) => p.index === index);
+    // The description gives each picture's name and artwork file by index.
+    showPicture(img, kind, index) {
+        const picture = this.description.pictures[kind].find((p) => p.index === index);
         img.hidden = !picture;
         if (picture) {
-            img.src = servedName(picture.file);
-            img.alt = picture.name;
-        } else {
+            const file = servedName(picture.file);
+            if (img.getAttribute('src') !== file) {
+                img.src = file;
+            }
+            // Two items may share a drawing but not a name.
+            if (img.alt !== picture.name) {
+                img.alt = picture.name;
+            }
+        } else if (img.hasAttribute('src')) {
             img.removeAttribute('src');
             img.alt = '';
-        }
-    }
-
-    showPictures() {
-        this.showPicture(this.pictures.brick, 'brick', this.input('brick_size').selectedIndex);
-        this.showPicture(this.pictures.wall, 'wall', this.input('wall_thickness').selectedIndex);
-    }
-
-    // --- The optional groups: folded, per piece or total area ----------------------
-
-    setEnabled(key, enabled) {
-        const { input, cells } = this.controls.get(key);
-        input.disabled = !enabled;
-        for (const cell of cells) {
-            cell.classList.toggle('disabled', !enabled);
-        }
-    }
-
-    countChanged(group) {
-        const opening = group.def.opening;
-        const folded = this.readCount(opening.count) === 0;
-        group.fieldset.classList.toggle('folded', folded);
-        for (const key of group.def.controls) {
-            if (key === opening.count) {
-                continue;
-            }
-            for (const cell of this.controls.get(key).cells) {
-                cell.classList.toggle('beyond', folded);
-            }
-        }
-        for (const key of [...opening.pieces, opening.by_total_area]) {
-            this.setEnabled(key, !folded);
-        }
-    }
-
-    tickChanged(group) {
-        const opening = group.def.opening;
-        const ticked = this.input(opening.by_total_area).checked;
-        this.setEnabled(opening.total_area, ticked);
-        for (const key of [opening.count, ...opening.pieces]) {
-            this.setEnabled(key, !ticked);
         }
     }
 
@@ -181,46 +172,12 @@ class Page {
         return [...this.groups.values()].filter((g) => g.def.opening);
     }
 
-    groupOf(key) {
-        return this.openings().find((g) => {
-            const o = g.def.opening;
-            return o.count === key || o.by_total_area === key;
-        });
-    }
-
-    // As the window's start-up: ticks, pictures, then counts.
-    startUp() {
-        for (const group of this.openings()) {
-            this.tickChanged(group);
-        }
-        this.showPictures();
-        for (const group of this.openings()) {
-            this.countChanged(group);
-        }
-    }
-
     // --- Count boxes: typing, arrows, leaving ------------------------------------
 
     step(key, by) {
-        const { def, input } = this.controls.get(key);
-        if (input.disabled) {
-            return;
+        if (!this.input(key).disabled) {
+            this.apply({ kind: 'step', key, by });
         }
-        const next = Math.min(def.maximum, Math.max(def.minimum, this.readCount(key) + by));
-        if (input.value !== String(next)) {
-            input.value = String(next);
-            this.countChanged(this.groupOf(key));
-        }
-    }
-
-    clampOnLeave(key) {
-        const { def, input } = this.controls.get(key);
-        const value = this.readCount(key);
-        const clamped = Math.min(def.maximum, Math.max(def.minimum, value));
-        if (clamped !== value) {
-            input.value = String(clamped);
-        }
-        this.countChanged(this.groupOf(key));
     }
 
     bindSteps(key, cells) {
@@ -230,6 +187,11 @@ class Page {
             const stop = () => clearTimeout(timer);
             arrow.addEventListener('pointerdown', (event) => {
                 event.preventDefault();
+                // As a spin box's arrow, pressing it puts the keyboard into the box.
+                const input = this.input(key);
+                if (!input.disabled && document.activeElement !== input) {
+                    input.focus();
+                }
                 const repeat = () => {
                     this.step(key, by);
                     timer = setTimeout(repeat, STEP_REPEAT_MS);
@@ -302,12 +264,20 @@ class Page {
         const form = $('form');
         for (const [key, { def, input, cells }] of this.controls) {
             if (def.kind === 'list') {
-                input.addEventListener('change', () => this.pickList(key));
+                input.addEventListener('change', () => this.apply({ kind: 'pick', key, item: input.selectedIndex }));
             } else if (def.kind === 'tick') {
-                input.addEventListener('change', () => this.tickChanged(this.groupOf(key)));
+                input.addEventListener('change', () => this.apply({ kind: 'tick', key, ticked: input.checked }));
+            } else if (def.kind === 'edit') {
+                input.addEventListener('input', () => this.apply({ kind: 'text', key, text: input.value }));
             } else if (def.kind === 'count') {
-                input.addEventListener('input', () => this.countChanged(this.groupOf(key)));
-                input.addEventListener('blur', () => this.clampOnLeave(key));
+                input.addEventListener('input', () => this.apply({ kind: 'text', key, text: input.value }));
+                // The error box taking the keyboard, or another window, is no
+                // leaving: the box keeps its text, as the window's does.
+                input.addEventListener('blur', () => {
+                    if (!this.showingError && document.hasFocus()) {
+                        this.apply({ kind: 'leave', key });
+                    }
+                });
                 input.addEventListener('keydown', (event) => {
                     if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
                         event.preventDefault();
@@ -352,6 +322,22 @@ class Page {
 
     // --- Calculate ------------------------------------------------------------
 
+    // What the fields hold, by key: the request a calculation makes, and what
+    // the stale note and the print sheet compare with the report's.
+    valuesByKey() {
+        const values = {};
+        for (const [key, { def, input }] of this.controls) {
+            if (def.kind === 'list') {
+                values[key] = input.selectedIndex;
+            } else if (def.kind === 'tick') {
+                values[key] = input.checked;
+            } else {
+                values[key] = input.value;
+            }
+        }
+        return values;
+    }
+
     calculate() {
         const values = this.valuesByKey();
         // A request longer than the engine reads gets the page's own
@@ -361,22 +347,23 @@ class Page {
             this.showError(refused);
             return null;
         }
-        const answer = JSON.parse(this.engine.estimate(JSON.stringify(values)));
-        const error = answer.argument_error ?? answer.error ?? null;
-        // A failure before the engine emptied the pane (the perimeter itself)
-        // leaves the previous report, as in the window.
-        if (!(error && answer.pane_emptied === false)) {
-            this.showLines(answer.lines ?? []);
-            this.sheet.reportMade(this.lines, error);
+        const state = this.apply({ kind: 'calculate' });
+        // A calculation writes the pane anew, as the window's does, even
+        // with the same lines.
+        this.showLines(state.lines);
+        // A failure before the pane was emptied (the perimeter itself) leaves
+        // the previous report, which these inputs did not make.
+        if (state.pane_cleared) {
+            this.sheet.reportMade(this.lines, state.error);
             this.kit.reportMade(values);
         }
-        this.writeLink(values);
-        if (error) {
-            this.showError(error);
+        this.writeLink(state);
+        if (state.error !== null) {
+            this.showError(state.error);
         } else {
             this.announce();
         }
-        return answer;
+        return state;
     }
 
     showLines(lines) {
@@ -404,74 +391,74 @@ class Page {
         $('error-text').textContent = message;
         if (!box.open) {
             this.focusBeforeError = document.activeElement;
-            box.showModal();
-            $('error-ok').focus();
+            this.showingError = true;
+            try {
+                box.showModal();
+                $('error-ok').focus();
+            } finally {
+                this.showingError = false;
+            }
         }
     }
 
     // --- A link for an estimate: the controls by key in the URL fragment ------------
 
-    writeLink(values) {
+    // Every control: a list by its item's text, a tick as 1 or 0.
+    writeLink(state) {
         const params = new URLSearchParams();
-        for (const [key, value] of Object.entries(values)) {
-            params.set(key, typeof value === 'boolean' ? (value ? '1' : '0') : String(value));
+        for (const [key, { def }] of this.controls) {
+            const value = state.values[key];
+            if (def.kind === 'list') {
+                params.set(key, def.items.find((i) => i.index === value)?.text ?? String(value));
+            } else if (def.kind === 'tick') {
+                params.set(key, value ? '1' : '0');
+            } else {
+                params.set(key, value);
+            }
         }
         history.replaceState(null, '', `#${params.toString()}`);
     }
 
-    // A list named in the link writes its preset first, as picking it would;
-    // the texts the link names then stand over it (as the report tool reads
-    // the same assignments).
-    fillFromLink(params) {
-        const known = [...params].filter(([key]) => this.controls.has(key));
-        const lists = known.filter(([key]) => this.controls.get(key).def.kind === 'list');
-        for (const [key, text] of lists) {
-            const { def, input } = this.controls.get(key);
-            const byIndex = /^\d+$/.test(text) ? Number(text) : -1;
-            const item = def.items.find((i) => i.index === byIndex) ??
-                def.items.find((i) => i.text === text);
-            if (item) {
-                input.selectedIndex = item.index;
-                this.pickList(key);
+    // What a link could not take, named above the form; hidden when it took
+    // everything. The texts are the engine's.
+    showNotices(notices) {
+        let box = $('link-notice');
+        if (!box) {
+            if (notices.length === 0) {
+                return;
             }
+            box = document.createElement('div');
+            box.id = 'link-notice';
+            box.className = 'notice';
+            box.setAttribute('role', 'alert');
+            $('form').before(box);
         }
-        for (const [key, text] of known) {
-            const { def, input } = this.controls.get(key);
-            if (def.kind === 'tick') {
-                input.checked = text === '1' || text === 'true';
-            } else if (def.kind !== 'list') {
-                input.value = text;
-            }
-        }
-        return known.length > 0;
+        box.replaceChildren(...notices.map((text) => {
+            const line = document.createElement('p');
+            line.textContent = text;
+            return line;
+        }));
+        box.hidden = notices.length === 0;
     }
 
-    // Opening a link fills the form as a user would have left it (the counts
-    // fold their groups, a tick only where its group is unfolded) and
-    // shows its report.
+    // Opening a link sets every control from the first display, as the
+    // model's events, so the same link gives the same form in any tab. A
+    // value it could not take is named, and then no report is made: it would
+    // stand on a value the user did not give.
     openLink() {
         const text = location.hash.slice(1);
         if (!text) {
             return false;
         }
-        if (!this.fillFromLink(new URLSearchParams(text))) {
+        const answer = JSON.parse(this.engine.openLink(JSON.stringify([...new URLSearchParams(text)])));
+        this.draw(answer.state);
+        this.showNotices(answer.notices);
+        if (answer.notices.length > 0) {
+            return true;
+        }
+        if (answer.named === 0) {
             return false;
         }
-        // The window's own road to such a state: start-up (ticks, then
-        // counts), then the tick, which only an unfolded group offers.
-        for (const group of this.openings()) {
-            const o = group.def.opening;
-            const tick = this.input(o.by_total_area);
-            const ticked = tick.checked && this.readCount(o.count) !== 0;
-            tick.checked = false;
-            this.tickChanged(group);
-            this.countChanged(group);
-            tick.checked = ticked;
-            if (ticked) {
-                this.tickChanged(group);
-            }
-        }
-        this.showPictures();
         this.calculate();
         return true;
     }

@@ -579,7 +579,58 @@ checks.link = async ({ context, origin }) => {
     assert.equal(await third.evaluate(() => window.owned ?? null), null);
     assert.equal(await third.evaluate(() => document.querySelectorAll('b, img:not(.picture img)').length), 0);
     assert.equal(await paneLines(third), nativeReport([['building_length', markup]]).lines.join('\n'));
-    assert.deepEqual([...page.pageErrors, ...second.pageErrors, ...third.pageErrors], []);
+
+    // A link sets every control from the first display: the same link gives
+    // the same report in a tab that holds another estimate.
+    const notice = (p) => p.evaluate(() => {
+        const box = document.getElementById('link-notice');
+        return box && !box.hidden && box.checkVisibility()
+            ? { role: box.getAttribute('role'), lines: [...box.querySelectorAll('p')].map((l) => l.textContent) }
+            : null;
+    });
+    const fourth = await openPage(context, `${origin}/`);
+    await perform(fourth, [['type', 'building_width', '23'], ['type', 'window_count', '2']]);
+    await fourth.locator('#calculate').click();
+    const other = await paneLines(fourth);
+    await fourth.evaluate(() => { location.hash = '#corner_height=4'; });
+    await fourth.waitForFunction((before) => document.getElementById('pane').textContent !== before, other);
+    assert.equal(await paneLines(fourth), nativeReport([['corner_height', '4']]).lines.join('\n'), 'from another estimate');
+    assert.equal(await fourth.locator(field('building_width')).inputValue(), '8');
+    // Old names, list items by their text (an index under an old name).
+    const wall = describeNative().controls.find((c) => c.key === 'wall_thickness');
+    const two = wall.items.find((i) => i.text === '2').index;
+    for (const [hash, expected] of [
+        ['Edit_b=20', [['building_length', '20']]],
+        [`wall_thickness=2&ComboBox_Masonrymesh=2`, [['ComboBox_WallThickness', String(two)], ['ComboBox_Masonrymesh', '2']]],
+        [`ComboBox_WallThickness=2&door_count=1&doors_by_total_area=1&doors_total_area=2.4`,
+            [['ComboBox_WallThickness', '2'], ['door_count', '1'], ['doors_by_total_area', '1'], ['doors_total_area', '2.4']]],
+    ]) {
+        const tab = await openPage(context, `${origin}/#${hash}`);
+        assert.equal(await paneLines(tab), nativeReport(expected).lines.join('\n'), hash);
+        assert.equal(await notice(tab), null, `${hash}: no notice`);
+        await tab.close();
+    }
+    // What a link cannot take is named, and no report is made.
+    for (const [hash, lines] of [
+        ['building_lenght=20&corner_height=4', ['Ссылка: неизвестный параметр «building_lenght»']],
+        ['wall_thickness=3%20кирп.&brick_size=99&mesh_every_rows=-1', [
+            'Ссылка: в списке «Толщина стен, кирп.» нет пункта «3 кирп.»',
+            'Ссылка: в списке «Размеры кирпича» нет пункта «99»',
+            'Ссылка: в списке «Кладочная сетка» нет пункта «-1»']],
+        ['window_count=2&windows_by_total_area=yes', ['Ссылка: значение «yes» не подходит для «Ввести общую площадь окон»']],
+    ]) {
+        const tab = await openPage(context, `${origin}/#${hash}`);
+        assert.deepEqual(await notice(tab), { role: 'alert', lines }, hash);
+        assert.equal(await paneLines(tab), '', `${hash}: no report`);
+        // The next link that is whole puts the notice away and calculates.
+        await tab.evaluate(() => { location.hash = '#corner_height=5'; });
+        await tab.waitForFunction(() => document.getElementById('pane').textContent !== '');
+        assert.equal(await notice(tab), null, `${hash}: the notice goes`);
+        assert.equal(await paneLines(tab), nativeReport([['corner_height', '5']]).lines.join('\n'));
+        assert.deepEqual(tab.pageErrors, [], hash);
+        await tab.close();
+    }
+    assert.deepEqual([...page.pageErrors, ...second.pageErrors, ...third.pageErrors, ...fourth.pageErrors], []);
 };
 
 // After one visit the page opens and calculates with the server gone.
@@ -1186,6 +1237,155 @@ checks.axe = async ({ browser, origin }) => {
         await run('the error box');
         await context.close();
     }
+};
+
+// The replay: the window's own event sequences (tests/replay), played on the
+// page through its controls' DOM events, the page's state read back from the
+// document after every event and compared with the state the window's
+// widgets showed after the same event.
+const REPLAY_SEQUENCES = Number(process.env.BRICKCALC_PAGE_REPLAY_SEQUENCES ?? 100);
+const REPLAY_EVENTS = 250;
+
+// Runs in the page: plays one sequence and returns the state after the first
+// display and after every event.
+async function playInPage({ events, description }) {
+    const $ = (id) => document.getElementById(id);
+    const field = (key) => $(`field-${key}`);
+    const pictureIndex = (kind) => {
+        const img = document.querySelector(`.picture.${kind} img`);
+        if (img.hidden) {
+            return -1;
+        }
+        // The page serves each drawing under its content-hashed name.
+        const served = JSON.parse(document.querySelector('meta[name="brickcalc-pictures"]')?.content ?? '{}');
+        const src = img.getAttribute('src');
+        return description.pictures[kind].find((p) => (served[p.file] ?? p.file) === src)?.index ?? -2;
+    };
+    const read = (error) => {
+        const state = { values: {}, enabled: {}, folded: {}, pictures: {}, lines: [], error };
+        for (const def of description.controls) {
+            const input = field(def.key);
+            state.values[def.key] = def.kind === 'list' ? input.selectedIndex
+                : def.kind === 'tick' ? input.checked : input.value;
+            state.enabled[def.key] = !input.disabled;
+        }
+        for (const group of description.groups.filter((g) => g.opening)) {
+            state.folded[group.key] = $(`group-${group.key}`).classList.contains('folded');
+        }
+        state.pictures = { brick: pictureIndex('brick'), wall: pictureIndex('wall') };
+        const text = $('pane').textContent;
+        state.lines = text === '' ? [] : text.split('\n');
+        return state;
+    };
+    const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+    const states = [read(null)];
+    let n = 0;
+    for (const event of events) {
+        n += 1;
+        const input = event.key ? field(event.key) : null;
+        if (input && document.activeElement !== input) {
+            input.focus();
+        }
+        switch (event.kind) {
+            case 'text':
+                input.value = event.text;
+                input.dispatchEvent(new Event('input', { bubbles: true }));
+                break;
+            case 'pick':
+                input.selectedIndex = event.item;
+                input.dispatchEvent(new Event('change', { bubbles: true }));
+                break;
+            case 'tick':
+                if (input.checked !== event.ticked) {
+                    input.click();
+                }
+                break;
+            case 'step':
+                if (n % 2 === 0) {
+                    // The arrow beside the box: a click, its step on release.
+                    const arrow = input.closest('.spin').querySelector(event.by > 0 ? '.step.up' : '.step.down');
+                    arrow.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, cancelable: true }));
+                    arrow.dispatchEvent(new PointerEvent('pointerup', { bubbles: true, cancelable: true }));
+                } else {
+                    input.dispatchEvent(new KeyboardEvent('keydown',
+                        { key: event.by > 0 ? 'ArrowUp' : 'ArrowDown', bubbles: true, cancelable: true }));
+                }
+                break;
+            case 'leave':
+                // The keyboard goes to the pane, as a click there takes it.
+                $('pane').focus();
+                break;
+            case 'calculate': {
+                const at = document.activeElement;
+                if (at && $('form').contains(at)) {
+                    at.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+                } else {
+                    $('calculate').click();
+                }
+                break;
+            }
+            default:
+                throw new Error(`no such event ${event.kind}`);
+        }
+        const box = $('error-box');
+        let error = null;
+        if (box.open) {
+            error = $('error-text').textContent;
+            $('error-ok').click();
+            await settle();
+        }
+        states.push(read(error));
+    }
+    return states;
+}
+
+checks.replay = async ({ context, origin, description }) => {
+    const { spawn } = await import('node:child_process');
+    const readline = await import('node:readline');
+    const { differences } = await import(new URL('../replay/state_compare.mjs', import.meta.url).href);
+    const window = spawn(opts['replay-window'], [], {
+        stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+        env: {
+            ...process.env, QT_QPA_PLATFORM: 'offscreen', LC_ALL: 'C.UTF-8', LANG: 'C.UTF-8',
+            BRICKCALC_REPLAY_SEED: '31000', BRICKCALC_REPLAY_SEQUENCES: String(REPLAY_SEQUENCES),
+            BRICKCALC_REPLAY_EVENTS: String(REPLAY_EVENTS), BRICKCALC_REPLAY_TRACE: 'fd:3',
+        },
+    });
+    const page = await openPage(context, `${origin}/`);
+    let sequence = null;
+    let played = 0;
+    let events = 0;
+    const run = async () => {
+        await load(page, `${origin}/`);
+        const states = await page.evaluate(playInPage, { events: sequence.lines.map((l) => l.event), description });
+        let pane = null;
+        const windowStates = [sequence.first, ...sequence.lines.map((l) => l.state)];
+        windowStates.forEach((state, i) => {
+            if (state.pane) {
+                pane = state.pane;
+            }
+            const found = differences(state, pane, states[i]);
+            assert.deepEqual(found, [], `seed ${sequence.seed}, event ${i} ${JSON.stringify(sequence.lines[i - 1]?.event ?? null)}`);
+        });
+        played += 1;
+        events += sequence.lines.length;
+    };
+    for await (const text of readline.createInterface({ input: window.stdio[3], crlfDelay: Infinity })) {
+        const line = JSON.parse(text);
+        if (line.sequence !== undefined || line.end) {
+            if (sequence) {
+                await run();
+            }
+            sequence = line.end ? null : { seed: line.seed, lines: [] };
+        } else if (line.first) {
+            sequence.first = line.first;
+        } else {
+            sequence.lines.push(line);
+        }
+    }
+    assert.equal(played, REPLAY_SEQUENCES, 'every sequence came back from the window');
+    console.log(`replay: ${played} sequences, ${events} events in the page, zero differences`);
+    assert.deepEqual(page.pageErrors, []);
 };
 
 async function main() {

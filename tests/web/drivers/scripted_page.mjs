@@ -4,7 +4,8 @@
 // other engines' drivers build this class on a handful of primitives.
 //
 //   check --> page.goto / waitForSelector / locator(css).click|press|...
-//             / keyboard.press / evaluate / reload / url / pageErrors
+//             / keyboard.press / evaluate / waitForFunction / reload / url
+//             / pageErrors
 //         --> ScriptedPage (locators, fill, selectOption, check, polling)
 //         --> primitives of one engine (puppeteer over WebDriver BiDi, or
 //             W3C WebDriver over HTTP):
@@ -215,6 +216,21 @@ export class ScriptedPage {
             }
             if (Date.now() > end) {
                 throw new Error(`waiting for ${selector}: not there after ${timeout} ms`);
+            }
+            await sleep(50);
+        }
+    }
+
+    // Waits until `predicate(arg)`, run in the page, is truthy; its value.
+    async waitForFunction(predicate, arg, { timeout = WAIT_MS } = {}) {
+        const end = Date.now() + timeout;
+        for (;;) {
+            const value = await this.evaluate(predicate, arg);
+            if (value) {
+                return value;
+            }
+            if (Date.now() > end) {
+                throw new Error(`waiting for ${predicate}: not true after ${timeout} ms`);
             }
             await sleep(50);
         }

@@ -265,6 +265,13 @@ export async function start(found) {
             let handle = first;
             first = null;
             if (!handle) {
+                // A new window is opened from the current one; when a page
+                // has closed that, another open one stands in.
+                if (session.current === null) {
+                    const [open] = await session.send('GET', '/window/handles');
+                    await session.send('POST', '/window', { handle: open });
+                    session.current = open;
+                }
                 handle = (await session.send('POST', '/window/new', { type: 'tab' })).handle;
             }
             const page = new WebKitPage(session, handle);
