@@ -96,42 +96,197 @@ std::optional<bool> TickValue(std::string_view text) {
 
 }  // namespace
 
+// The state is written straight into one string: building an ordered_json
+// tree of some hundred nodes and dumping it cost more than the estimate
+// itself. The text is the one that tree's dump(-1, ' ', false, replace) gives.
+namespace {
+
+// A string as nlohmann's dump writes it without ensure_ascii: '"', '\\' and
+// the control characters escaped, UTF-8 as it stands. A text that is not
+// well-formed UTF-8 goes through nlohmann itself, for its replacement of the
+// invalid bytes by U+FFFD.
+void AppendString(std::string& out, std::string_view text) {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    const std::size_t start = out.size();
+    out += '"';
+    std::size_t plain = 0;  // start of the bytes not yet copied
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char b = bytes[i];
+        if (b < 0x80) {
+            if (b >= 0x20 && b != '"' && b != '\\') {
+                ++i;
+                continue;
+            }
+            out.append(text.data() + plain, i - plain);
+            switch (b) {
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                default: {
+                    constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\u00";
+                    out += kHex[b >> 4];
+                    out += kHex[b & 0xF];
+                }
+            }
+            plain = ++i;
+            continue;
+        }
+        // Well-formed sequences only (no overlong forms, no surrogates,
+        // nothing above U+10FFFF).
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            low = b == 0xE0 ? 0xA0 : 0x80;
+            high = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            low = b == 0xF0 ? 0x90 : 0x80;
+            high = b == 0xF4 ? 0x8F : 0xBF;
+        }
+        bool valid = length != 0 && size - i >= length;
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const unsigned char c = bytes[i + k];
+            valid = k == 1 ? c >= low && c <= high : c >= 0x80 && c <= 0xBF;
+        }
+        if (!valid) {
+            out.resize(start);
+            out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+            return;
+        }
+        i += length;
+    }
+    out.append(text.data() + plain, size - plain);
+    out += '"';
+}
+
+void AppendInt(std::string& out, int value) {
+    out += std::to_string(value);
+}
+
+void AppendBool(std::string& out, bool value) {
+    out += value ? "true" : "false";
+}
+
+// `"key":` of every control in the form's order and of every opening's
+// group, escaped once.
+struct TStateKeys {
+    std::vector<std::string> controls;
+    std::vector<std::string> groups;
+};
+
+const TStateKeys& StateKeys() {
+    static const TStateKeys keys = [] {
+        TStateKeys k;
+        for (const TInputControl& c : FormControls()) {
+            std::string key;
+            AppendString(key, c.key);
+            k.controls.push_back(key + ':');
+        }
+        for (const TOpening& opening : kOpenings) {
+            std::string key;
+            AppendString(key, FormGroup(opening.group).key);
+            k.groups.push_back(key + ':');
+        }
+        return k;
+    }();
+    return keys;
+}
+
+}  // namespace
+
 std::string FormStateJson(const TFormState& state) {
-    Json values = Json::object();
-    Json enabled = Json::object();
-    for (const TInputControl& c : FormControls()) {
-        const std::string key(c.key);
+    const TStateKeys& keys = StateKeys();
+    const auto controls = FormControls();
+    std::string out;
+    std::size_t guess = 1024 + 64 * controls.size() + state.error.size();
+    for (const std::string& line : state.lines) {
+        guess += line.size() + 8;
+    }
+    out.reserve(guess);
+    out += "{\"values\":{";
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const TInputControl& c = controls[i];
+        if (i != 0) {
+            out += ',';
+        }
+        out += keys.controls[i];
         switch (c.kind) {
             case TInputKind::Edit:
             case TInputKind::Count:
-                values[key] = state.values.*c.text;
+                AppendString(out, state.values.*c.text);
                 break;
             case TInputKind::Tick:
-                values[key] = state.values.*c.tick;
+                AppendBool(out, state.values.*c.tick);
                 break;
             case TInputKind::List:
-                values[key] = state.values.*c.item;
+                AppendInt(out, state.values.*c.item);
                 break;
         }
-        enabled[key] = state.Enabled(c.id);
     }
-    Json folded = Json::object();
+    out += "},\"enabled\":{";
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (i != 0) {
+            out += ',';
+        }
+        out += keys.controls[i];
+        AppendBool(out, state.Enabled(controls[i].id));
+    }
+    out += "},\"folded\":{";
+    std::size_t g = 0;
     for (const TOpening& opening : kOpenings) {
-        folded[std::string(FormGroup(opening.group).key)] = state.Folded(opening.kind);
+        if (g != 0) {
+            out += ',';
+        }
+        out += keys.groups[g++];
+        AppendBool(out, state.Folded(opening.kind));
     }
-    Json out = Json::object();
-    out["values"] = std::move(values);
-    out["enabled"] = std::move(enabled);
-    out["folded"] = std::move(folded);
-    out["pictures"] = {{"brick", ShownPicture(state.brickPicture, kBrickPictureCount)},
-                       {"wall", ShownPicture(state.wallPicture, kWallPictureCount)}};
-    out["lines"] = state.lines;
-    out["error"] = state.error.empty() ? Json(nullptr) : Json(state.error);
+    out += "},\"pictures\":{\"brick\":";
+    AppendInt(out, ShownPicture(state.brickPicture, kBrickPictureCount));
+    out += ",\"wall\":";
+    AppendInt(out, ShownPicture(state.wallPicture, kWallPictureCount));
+    out += "},\"lines\":[";
+    for (std::size_t i = 0; i < state.lines.size(); ++i) {
+        if (i != 0) {
+            out += ',';
+        }
+        AppendString(out, state.lines[i]);
+    }
+    out += "],\"error\":";
+    if (state.error.empty()) {
+        out += "null";
+    } else {
+        AppendString(out, state.error);
+    }
     // False when the last calculation failed before it emptied the pane (a
     // perimeter overflow): the lines are then an earlier report's.
-    out["pane_cleared"] = state.paneCleared;
-    // Invalid UTF-8 typed into a field is shown as the replacement character.
-    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += ",\"pane_cleared\":";
+    AppendBool(out, state.paneCleared);
+    out += '}';
+    return out;
 }
 
 bool ParseFormEventJson(std::string_view json, TFormEvent& event, std::string& error) {
