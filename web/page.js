@@ -519,13 +519,18 @@ async function watchForUpdates() {
     const workers = navigator.serviceWorker;
     const check = async () => {
         const worker = workers.controller;
-        if (worker && BUILD && (await buildOf(worker)) !== BUILD) {
+        const build = worker && BUILD ? await buildOf(worker) : null;
+        // A worker too busy to say is no news of a newer build.
+        if (build !== null && build !== BUILD) {
             offerUpdate();
         }
     };
     workers.addEventListener('controllerchange', check);
     const registration = await workers.register('sw.js');
     await check();
+    // The browser's own look at sw.js after a navigation may come late or be
+    // left out; the page asks once itself (one revalidation of sw.js).
+    registration.update().catch(() => {});
     // A page left open for days looks for a new build when it is shown again.
     document.addEventListener('visibilitychange', () => {
         if (document.visibilityState === 'visible') {

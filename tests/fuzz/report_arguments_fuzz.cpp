@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/estimate.h"
+#include "engine/order.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tools/report_arguments.h"
 
@@ -64,16 +65,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    // Every argument but the output-form options becomes an assignment, and
-    // --json-lines takes none.
+    // Every argument but the output-form options, --order and the order
+    // inputs becomes an assignment, and --json-lines takes none.
+    const auto isForm = [](std::string_view arg) {
+        return arg == "--json" || arg == "--json-lines" || arg == "--csv" || arg == "--csv=semicolon" ||
+               arg == "--csv=comma";
+    };
+    const auto isOrder = [](std::string_view arg) {
+        return arg == "--order" || FindOrderInput(arg.substr(0, arg.find('='))) != nullptr;
+    };
     std::size_t options = 0;
+    std::size_t forms = 0;
     for (std::string_view arg : args) {
-        options += arg == "--json" || arg == "--json-lines";
+        forms += isForm(arg);
+        options += isForm(arg) || isOrder(arg);
     }
     if (parsed.assignments.size() != args.size() - options) {
         Fail("not every argument became an assignment", text);
     }
-    if ((options == 0) != (parsed.mode == TReportMode::Text)) {
+    if ((forms == 0) != (parsed.mode == TReportMode::Text)) {
         Fail("the output form is not as given", text);
     }
     if (parsed.mode == TReportMode::JsonLines && !parsed.assignments.empty()) {
@@ -83,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // By its key a list took the item whose text is exactly the value given.
     std::size_t next = 0;
     for (std::string_view arg : args) {
-        if (arg == "--json" || arg == "--json-lines") {
+        if (isForm(arg) || isOrder(arg)) {
             continue;
         }
         const TReportAssignment& a = parsed.assignments[next++];
