@@ -16,7 +16,7 @@ using enum TOrderInputRule;
 // Pack inputs have no default: no standard fixes how many bricks a pallet
 // holds, how much dry mix a cubic metre of mortar takes, what a bag weighs or
 // how long a card or roll of mesh is; each maker's data sheet says its own.
-constexpr TOrderInputSpec kInputs[] = {
+constexpr TOrderInputRow kInputs[] = {
     {BrickWaste, "brick_waste_percent", "Запас кирпича", "%", Percent, "5"},
     {MortarWaste, "mortar_waste_percent", "Запас раствора", "%", Percent, "5"},
     {MeshWaste, "mesh_waste_percent", "Запас кладочной сетки", "%", Percent, "5"},
@@ -41,7 +41,7 @@ static_assert(InputsInIdOrder());
 using enum TOrderLineId;
 using enum TOrderRounding;
 
-constexpr TOrderLineSpec kLines[] = {
+constexpr TOrderLineRow kLines[] = {
     {BricksToBuy, "bricks_to_buy", "Кирпич с запасом", "шт", 0, Up, {}, 0},
     {Pallets, "pallets", "Поддонов", "шт", 0, Up, {BricksPerPallet}, 1},
     {BricksLeftOver,
@@ -212,16 +212,16 @@ TDecimal Normalised(TDecimal d) {
 
 }  // namespace
 
-std::span<const TOrderInputSpec> OrderInputs() {
+std::span<const TOrderInputRow> OrderInputs() {
     return kInputs;
 }
 
-const TOrderInputSpec& OrderInput(TOrderInputId id) {
+const TOrderInputRow& OrderInput(TOrderInputId id) {
     return kInputs[static_cast<std::size_t>(id)];
 }
 
-const TOrderInputSpec* FindOrderInput(std::string_view key) {
-    for (const TOrderInputSpec& input : kInputs) {
+const TOrderInputRow* FindOrderInput(std::string_view key) {
+    for (const TOrderInputRow& input : kInputs) {
         if (input.key == key) {
             return &input;
         }
@@ -229,7 +229,7 @@ const TOrderInputSpec* FindOrderInput(std::string_view key) {
     return nullptr;
 }
 
-std::span<const TOrderLineSpec> OrderLines() {
+std::span<const TOrderLineRow> OrderLines() {
     return kLines;
 }
 
@@ -248,7 +248,7 @@ std::string OrderRuleText(TOrderInputRule rule) {
     return {};
 }
 
-std::string ParseOrderValue(const TOrderInputSpec& input, std::string_view text, TDecimal& value) {
+std::string ParseOrderValue(const TOrderInputRow& input, std::string_view text, TDecimal& value) {
     const auto refuse = [&] {
         return std::string(input.key) + " takes " + OrderRuleText(input.rule) + ", not \"" +
                std::string(text) + "\"";
@@ -308,7 +308,7 @@ std::optional<TDecimal> TOrderInput::Value(TOrderInputId id) const {
     if (const auto& v = given[static_cast<std::size_t>(id)]) {
         return v;
     }
-    const TOrderInputSpec& input = OrderInput(id);
+    const TOrderInputRow& input = OrderInput(id);
     if (input.defaultText.empty()) {
         return std::nullopt;
     }
@@ -317,7 +317,7 @@ std::optional<TDecimal> TOrderInput::Value(TOrderInputId id) const {
     return d;
 }
 
-std::string TOrderInput::Set(const TOrderInputSpec& input, std::string_view text) {
+std::string TOrderInput::Set(const TOrderInputRow& input, std::string_view text) {
     TDecimal d;
     std::string why = ParseOrderValue(input, text, d);
     if (why.empty()) {
@@ -425,7 +425,7 @@ TOrderList ComputeOrder(const TBrickInput& in, const TBrickEstimate& e, const TO
         }
         return x > 0 ? RoundExactProduct(x, num, den, decimals, Up) : 0;
     };
-    const auto shown = [&order](const TOrderLineSpec& line) {
+    const auto shown = [&order](const TOrderLineRow& line) {
         for (std::size_t i = 0; i < line.needCount; ++i) {
             if (!order.Value(line.needs[i])) {
                 return false;
@@ -442,7 +442,7 @@ TOrderList ComputeOrder(const TBrickInput& in, const TBrickEstimate& e, const TO
     const std::int64_t bricks = toBuy(e.BrickCount, brickNum, brickDen, 0);
 
     TOrderList list;
-    for (const TOrderLineSpec& line : kLines) {
+    for (const TOrderLineRow& line : kLines) {
         if (!shown(line)) {
             continue;
         }

@@ -61,7 +61,7 @@ inline constexpr int kOrderMaxDecimals = 3;
 inline constexpr std::uint64_t kOrderMaxWhole = 1000000;
 inline constexpr std::uint64_t kOrderMaxPositive = 1000000;
 
-struct TOrderInputSpec {
+struct TOrderInputRow {
     TOrderInputId id{};
     std::string_view key;      // snake_case, the tool's argument
     std::string_view caption;  // Russian, without ": "
@@ -73,14 +73,14 @@ struct TOrderInputSpec {
 };
 
 // Every order input, indexed by TOrderInputId.
-std::span<const TOrderInputSpec> OrderInputs();
-const TOrderInputSpec& OrderInput(TOrderInputId id);
+std::span<const TOrderInputRow> OrderInputs();
+const TOrderInputRow& OrderInput(TOrderInputId id);
 // The input with this key; null if there is none.
-const TOrderInputSpec* FindOrderInput(std::string_view key);
+const TOrderInputRow* FindOrderInput(std::string_view key);
 
 // Reads `text` by the input's rule into `value`; returns why it cannot
 // (English, naming the key), or "" when it can.
-std::string ParseOrderValue(const TOrderInputSpec& input, std::string_view text, TDecimal& value);
+std::string ParseOrderValue(const TOrderInputRow& input, std::string_view text, TDecimal& value);
 // What the rule accepts, in words ("a percentage from 0 to 100 ...").
 std::string OrderRuleText(TOrderInputRule rule);
 
@@ -90,7 +90,7 @@ struct TOrderInput {
     // The value given, else the default; none where neither is.
     std::optional<TDecimal> Value(TOrderInputId id) const;
     // Reads and sets one input; returns ParseOrderValue's reason.
-    std::string Set(const TOrderInputSpec& input, std::string_view text);
+    std::string Set(const TOrderInputRow& input, std::string_view text);
 };
 
 enum class TOrderLineId : std::uint8_t {
@@ -110,7 +110,7 @@ enum class TOrderRounding : std::uint8_t {
     HalfAway,  // the cost, as the report rounds its own
 };
 
-struct TOrderLineSpec {
+struct TOrderLineRow {
     TOrderLineId id{};
     std::string_view key;
     std::string_view caption;  // Russian, without ": "
@@ -123,7 +123,7 @@ struct TOrderLineSpec {
 };
 
 // Every line the order can hold, in order.
-std::span<const TOrderLineSpec> OrderLines();
+std::span<const TOrderLineRow> OrderLines();
 
 // The heading the text output writes above the order lines, and the one
 // above the order inputs where they are listed with the form's.
@@ -132,7 +132,7 @@ inline constexpr std::string_view kOrderInputsHeading = "Запас и упак�
 
 // A shown line: its value is scaled / 10^decimals exactly.
 struct TOrderValue {
-    const TOrderLineSpec* line = nullptr;
+    const TOrderLineRow* line = nullptr;
     std::int64_t scaled = 0;
     std::string number;  // as the report writes numbers: ".", no grouping
     std::string text;    // caption ": " number " " unit

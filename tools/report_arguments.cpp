@@ -118,7 +118,7 @@ std::optional<TReportMode> ModeOption(std::string_view arg) {
 // An order input's NAME=TEXT, read into `order`; false when `arg` names none.
 bool OrderArgument(std::string_view arg, std::optional<TOrderInput>& order, std::string& error) {
     const std::size_t eq = arg.find('=');
-    const TOrderInputSpec* input =
+    const TOrderInputRow* input =
         eq == std::string_view::npos ? nullptr : FindOrderInput(arg.substr(0, eq));
     if (input == nullptr) {
         return false;
@@ -338,7 +338,7 @@ std::string ReportUsage() {
          "inputs, rounded once (up; the cost halves away from zero). Order inputs\n"
          "(digits, at most one \",\" or \".\", at most " +
          std::to_string(kOrderMaxDecimals) + " decimals; the default, if any):\n";
-    for (const TOrderInputSpec& i : OrderInputs()) {
+    for (const TOrderInputRow& i : OrderInputs()) {
         u += "  ";
         Pad(u, i.key, 28);
         Pad(u, i.unit, 8);
@@ -352,7 +352,7 @@ std::string ReportUsage() {
     }
     u += "Keys of the order's \"quantities\" (unit, label; a line whose pack input\n"
          "has no value is left out):\n";
-    for (const TOrderLineSpec& l : OrderLines()) {
+    for (const TOrderLineRow& l : OrderLines()) {
         u += "  ";
         Pad(u, l.key, 28);
         Pad(u, l.unit, 8);

@@ -332,7 +332,7 @@ class TControlsReader final : public nlohmann::json_sax<Json> {
     bool byKey_ = false;                      // and it was named by its key
     std::bitset<kInputControlCount> named_;
     std::bitset<kInputControlCount> namedByKey_;
-    const TOrderInputSpec* orderInput_ = nullptr;  // named by the key just read
+    const TOrderInputRow* orderInput_ = nullptr;  // named by the key just read
     std::bitset<kOrderInputCount> orderNamed_;
 };
 

@@ -39,7 +39,7 @@ int EstimateStatus(const TEstimateResult& result) {
 
 std::vector<TOrderInputValue> OrderInputValues(const TOrderInput& order) {
     std::vector<TOrderInputValue> values;
-    for (const TOrderInputSpec& input : OrderInputs()) {
+    for (const TOrderInputRow& input : OrderInputs()) {
         if (const std::optional<TDecimal> v = order.Value(input.id)) {
             values.push_back(
                 {&input, OrderNumberText(static_cast<std::int64_t>(v->units), v->scale)});
@@ -123,7 +123,7 @@ std::vector<std::string> OrderTextLines(const TEstimateResult& result) {
 std::string DescribeOrderJson() {
     using Json = nlohmann::ordered_json;
     Json inputs = Json::array();
-    for (const TOrderInputSpec& i : OrderInputs()) {
+    for (const TOrderInputRow& i : OrderInputs()) {
         const char* rule = "percent";
         if (i.rule == TOrderInputRule::Whole) {
             rule = "whole";
@@ -142,7 +142,7 @@ std::string DescribeOrderJson() {
                           {"default", value}});
     }
     Json lines = Json::array();
-    for (const TOrderLineSpec& l : OrderLines()) {
+    for (const TOrderLineRow& l : OrderLines()) {
         Json needs = Json::array();
         for (std::size_t n = 0; n < l.needCount; ++n) {
             needs.push_back(OrderInput(l.needs[n]).key);

@@ -39,7 +39,7 @@ std::vector<std::string> OrderTextLines(const TEstimateResult& result);
 // The order inputs actually used: those given, else their defaults; the
 // ones with no value are left out.
 struct TOrderInputValue {
-    const TOrderInputSpec* input = nullptr;
+    const TOrderInputRow* input = nullptr;
     std::string number;  // "." as the point
 };
 std::vector<TOrderInputValue> OrderInputValues(const TOrderInput& order);

@@ -268,7 +268,7 @@ TEST(OrderExact, NumberTextsAreTheReportsOwn) {
 TOrderInput Inputs(std::initializer_list<std::pair<std::string_view, std::string_view>> given) {
     TOrderInput order;
     for (const auto& [key, text] : given) {
-        const TOrderInputSpec* input = FindOrderInput(key);
+        const TOrderInputRow* input = FindOrderInput(key);
         EXPECT_NE(input, nullptr) << key;
         EXPECT_EQ(order.Set(*input, text), "") << key;
     }
@@ -412,7 +412,7 @@ TEST(OrderInputs, TextsAreReadExactlyOrRefused) {
 
 TEST(OrderInputs, TablesAreComplete) {
     std::vector<std::string_view> keys;
-    for (const TOrderInputSpec& i : OrderInputs()) {
+    for (const TOrderInputRow& i : OrderInputs()) {
         EXPECT_EQ(FindOrderInput(i.key), &i);
         EXPECT_FALSE(i.caption.empty());
         EXPECT_FALSE(i.unit.empty());
@@ -423,7 +423,7 @@ TEST(OrderInputs, TablesAreComplete) {
             EXPECT_EQ(ParseOrderValue(i, i.defaultText, d), "");
         }
     }
-    for (const TOrderLineSpec& l : OrderLines()) {
+    for (const TOrderLineRow& l : OrderLines()) {
         EXPECT_FALSE(l.caption.empty());
         EXPECT_FALSE(l.unit.empty());
         keys.push_back(l.key);

@@ -227,7 +227,7 @@ TEST(ReportOrder, TheDescriptionListsTheOrderInputsAndLines) {
     EXPECT_EQ(order["heading"], kOrderHeading);
     ASSERT_EQ(order["inputs"].size(), OrderInputs().size());
     for (std::size_t i = 0; i < OrderInputs().size(); ++i) {
-        const TOrderInputSpec& input = OrderInputs()[i];
+        const TOrderInputRow& input = OrderInputs()[i];
         EXPECT_EQ(order["inputs"][i]["key"], input.key);
         EXPECT_EQ(order["inputs"][i]["caption"], input.caption);
         EXPECT_EQ(order["inputs"][i]["unit"], input.unit);
@@ -351,11 +351,11 @@ TEST(ReportOrder, TheSpreadsheetHoldsInputsReportAndOrder) {
 TEST(ReportOrder, TheManPageAndTheReadmeListTheOrder) {
     const std::string man = SourceFile("packaging/brickcalc-report.1.in");
     const std::string readme = SourceFile("README.md");
-    for (const TOrderInputSpec& i : OrderInputs()) {
+    for (const TOrderInputRow& i : OrderInputs()) {
         EXPECT_NE(man.find(".B " + std::string(i.key) + "\n"), std::string::npos) << i.key;
         EXPECT_NE(readme.find("| `" + std::string(i.key) + "` |"), std::string::npos) << i.key;
     }
-    for (const TOrderLineSpec& l : OrderLines()) {
+    for (const TOrderLineRow& l : OrderLines()) {
         EXPECT_NE(man.find(".B " + std::string(l.key) + "\n"), std::string::npos) << l.key;
         EXPECT_NE(readme.find("| `" + std::string(l.key) + "` |"), std::string::npos) << l.key;
     }
