@@ -18,7 +18,7 @@ if [ ! -x "$NGINX" ]; then
     exit 1
 fi
 STATE=$(mktemp -d "${TMPDIR:-/tmp}/brickcalc-nginx.XXXXXX")
-# The worker nginx starts under root (nobody) must be able to enter it.
+# The worker must be able to enter it, whoever it runs as.
 chmod 755 "$STATE"
 # The configuration's placeholders take plain paths: a folder whose path
 # holds a character nginx would read otherwise is refused.
@@ -33,7 +33,14 @@ sed -e "s|@ROOT@|$SITE|g" -e "s|@STATE@|$STATE|g" -e "s|@LISTEN@|$ADDRESS:$PORT|
 # nginx runs as a child, so that its state folder goes when it stops (a
 # TERM or INT to this script stops it). -e: the log nginx writes before it
 # has read its configuration.
-"$NGINX" -e "$STATE/error.log" -p "$STATE" -c "$STATE/nginx.conf" &
+set -- -e "$STATE/error.log" -p "$STATE" -c "$STATE/nginx.conf"
+if [ "$(id -u)" -eq 0 ]; then
+    # Started by root, nginx runs its worker as nobody, who may not enter
+    # the folder (a clone under /root, whose mode is 700): the worker is the
+    # folder's owner instead, who can read it.
+    set -- "$@" -g "user $(stat -c %U "$SITE") $(stat -c %G "$SITE");"
+fi
+"$NGINX" "$@" &
 SERVER=$!
 stop() {
     kill "$SERVER" 2>/dev/null || true
