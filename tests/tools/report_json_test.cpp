@@ -26,6 +26,7 @@
 
 #include "tests/engine/report_keys.h"
 #include "tests/engine/test_support.h"
+#include "tests/tools/argument_cases.h"
 #include "tests/tools/tool_run.h"
 #include "tools/report_arguments.h"
 #include "wire/report_json.h"
@@ -36,6 +37,7 @@ namespace {
 using Json = nlohmann::json;
 using namespace std::string_literals;
 using test::Joined;
+using test::kArgumentCases;
 using test::Lines;
 using test::RunTool;
 using test::SeenQuantity;
@@ -190,28 +192,6 @@ std::string JsonLineFor(const std::vector<std::string>& args) {
     }
     return object.dump();
 }
-
-// Argument lists that reach every optional section, ticked or not, and every
-// kind of end: complete, an arithmetic error in the area block, in the
-// masonry stage, at one rounding, before the pane is emptied.
-const std::vector<std::vector<std::string>> kArgumentCases = {
-    {},
-    {"CSpinEdit_FrontCount=2", "Edit_FrontWidth=3", "Edit_FrontLong=2", "CSpinEdit_WindowCount=4",
-     "ComboBox_Window=1", "CSpinEdit_DoorCount=1", "ComboBox_Door=3"},
-    {"CSpinEdit_FrontCount=1", "CheckBox_FrontS=1", "Edit_FrontS=7", "CSpinEdit_DoorCount=3",
-     "Edit_DoorHeight=2", "Edit_DoorWidth=0,9", "CSpinEdit_WindowCount=12345", "CheckBox_WindowS=1",
-     "Edit_WindowS=3"},
-    {"Edit_b=10,5", "CSpinEdit_WindowCount=2", "ComboBox_Window=1", "Edit_BrickPrice=14,9"},
-    {"ComboBox_Brick=0", "Edit_BrickLong=0,05", "Edit_BrickWidth=1e-3", "ComboBox_Masonrymesh=0"},
-    {"Edit_b=1e15", "Edit_a=0", "Edit_BrickLong=0,00005"},
-    {"Edit_BrickLong=0"},
-    {"Edit_b=0", "Edit_a=0"},
-    {"Edit_b=1e400"},
-    {"Edit_b=1e308", "Edit_a=1e308"},
-    {"Edit_BrickPrice=1e17"},
-    {"Edit_BrickLong=+NAN"},
-    {"CSpinEdit_WindowCount=1", "CheckBox_WindowS=1", "Edit_WindowS=1e17"},
-};
 
 std::string Named(const std::vector<std::string>& args) {
     std::string s = "[";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/estimate.h"
+#include "tests/tools/argument_cases.h"
 #include "tests/tools/tool_run.h"
 #include "tools/report_arguments.h"
 
@@ -25,26 +26,8 @@ using test::RunTool;
 using test::SourceFile;
 using test::ToolRun;
 
-// The argument cases of tests/tools/golden/json_answers.jsonl, in its order:
-// every optional section and every kind of end.
-const std::vector<std::vector<std::string>> kGoldenCases = {
-    {},
-    {"CSpinEdit_FrontCount=2", "Edit_FrontWidth=3", "Edit_FrontLong=2", "CSpinEdit_WindowCount=4",
-     "ComboBox_Window=1", "CSpinEdit_DoorCount=1", "ComboBox_Door=3"},
-    {"CSpinEdit_FrontCount=1", "CheckBox_FrontS=1", "Edit_FrontS=7", "CSpinEdit_DoorCount=3",
-     "Edit_DoorHeight=2", "Edit_DoorWidth=0,9", "CSpinEdit_WindowCount=12345", "CheckBox_WindowS=1",
-     "Edit_WindowS=3"},
-    {"Edit_b=10,5", "CSpinEdit_WindowCount=2", "ComboBox_Window=1", "Edit_BrickPrice=14,9"},
-    {"ComboBox_Brick=0", "Edit_BrickLong=0,05", "Edit_BrickWidth=1e-3", "ComboBox_Masonrymesh=0"},
-    {"Edit_b=1e15", "Edit_a=0", "Edit_BrickLong=0,00005"},
-    {"Edit_BrickLong=0"},
-    {"Edit_b=0", "Edit_a=0"},
-    {"Edit_b=1e400"},
-    {"Edit_b=1e308", "Edit_a=1e308"},
-    {"Edit_BrickPrice=1e17"},
-    {"Edit_BrickLong=+NAN"},
-    {"CSpinEdit_WindowCount=1", "CheckBox_WindowS=1", "Edit_WindowS=1e17"},
-};
+// The argument cases of tests/tools/golden/json_answers.jsonl, in its order.
+const std::vector<std::vector<std::string>>& kGoldenCases = test::kArgumentCases;
 
 std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> lines;

@@ -31,7 +31,7 @@ export function findChromium() {
     return null;
 }
 
-async function freePort() {
+export async function freePort() {
     const server = net.createServer();
     server.listen(0, '127.0.0.1');
     await once(server, 'listening');

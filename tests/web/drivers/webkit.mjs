@@ -14,9 +14,9 @@
 import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
-import net from 'node:net';
 import path from 'node:path';
 
+import { freePort } from '../browser_support.mjs';
 import { ScriptedPage, WAIT_MS } from './scripted_page.mjs';
 
 export const name = 'webkit';
@@ -65,15 +65,6 @@ export function find() {
         return { skip: 'Xvfb not found on PATH' };
     }
     return { driver, minibrowser };
-}
-
-async function freePort() {
-    const server = net.createServer();
-    server.listen(0, '127.0.0.1');
-    await once(server, 'listening');
-    const { port } = server.address();
-    server.close();
-    return port;
 }
 
 // Xvfb picks a free display itself and writes its number to the pipe.
