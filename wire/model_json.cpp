@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "wire/control_assignments.h"
+#include "wire/json_text.h"
 
 namespace brickcalc {
 
@@ -60,16 +62,6 @@ int ItemCount(const TInputControl& list) {
     return static_cast<int>(list.items().size());
 }
 
-std::optional<int> ItemByText(const TInputControl& list, std::string_view text) {
-    const auto items = list.items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i] == text) {
-            return static_cast<int>(i);
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<int> PlainIndex(std::string_view text) {
     if (text.empty() || text.size() > 4) {
         return std::nullopt;
@@ -101,88 +93,6 @@ std::optional<bool> TickValue(std::string_view text) {
 // itself. The text is the one that tree's dump(-1, ' ', false, replace) gives.
 namespace {
 
-// A string as nlohmann's dump writes it without ensure_ascii: '"', '\\' and
-// the control characters escaped, UTF-8 as it stands. A text that is not
-// well-formed UTF-8 goes through nlohmann itself, for its replacement of the
-// invalid bytes by U+FFFD.
-void AppendString(std::string& out, std::string_view text) {
-    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    const std::size_t start = out.size();
-    out += '"';
-    std::size_t plain = 0;  // start of the bytes not yet copied
-    std::size_t i = 0;
-    while (i < size) {
-        const unsigned char b = bytes[i];
-        if (b < 0x80) {
-            if (b >= 0x20 && b != '"' && b != '\\') {
-                ++i;
-                continue;
-            }
-            out.append(text.data() + plain, i - plain);
-            switch (b) {
-                case '"':
-                    out += "\\\"";
-                    break;
-                case '\\':
-                    out += "\\\\";
-                    break;
-                case '\b':
-                    out += "\\b";
-                    break;
-                case '\f':
-                    out += "\\f";
-                    break;
-                case '\n':
-                    out += "\\n";
-                    break;
-                case '\r':
-                    out += "\\r";
-                    break;
-                case '\t':
-                    out += "\\t";
-                    break;
-                default: {
-                    constexpr char kHex[] = "0123456789abcdef";
-                    out += "\\u00";
-                    out += kHex[b >> 4];
-                    out += kHex[b & 0xF];
-                }
-            }
-            plain = ++i;
-            continue;
-        }
-        // Well-formed sequences only (no overlong forms, no surrogates,
-        // nothing above U+10FFFF).
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            low = b == 0xE0 ? 0xA0 : 0x80;
-            high = b == 0xED ? 0x9F : 0xBF;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            low = b == 0xF0 ? 0x90 : 0x80;
-            high = b == 0xF4 ? 0x8F : 0xBF;
-        }
-        bool valid = length != 0 && size - i >= length;
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const unsigned char c = bytes[i + k];
-            valid = k == 1 ? c >= low && c <= high : c >= 0x80 && c <= 0xBF;
-        }
-        if (!valid) {
-            out.resize(start);
-            out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
-            return;
-        }
-        i += length;
-    }
-    out.append(text.data() + plain, size - plain);
-    out += '"';
-}
-
 void AppendInt(std::string& out, int value) {
     out += std::to_string(value);
 }
@@ -203,12 +113,12 @@ const TStateKeys& StateKeys() {
         TStateKeys k;
         for (const TInputControl& c : FormControls()) {
             std::string key;
-            AppendString(key, c.key);
+            AppendJsonString(key, c.key);
             k.controls.push_back(key + ':');
         }
         for (const TOpening& opening : kOpenings) {
             std::string key;
-            AppendString(key, FormGroup(opening.group).key);
+            AppendJsonString(key, FormGroup(opening.group).key);
             k.groups.push_back(key + ':');
         }
         return k;
@@ -237,7 +147,7 @@ std::string FormStateJson(const TFormState& state) {
         switch (c.kind) {
             case TInputKind::Edit:
             case TInputKind::Count:
-                AppendString(out, state.values.*c.text);
+                AppendJsonString(out, state.values.*c.text);
                 break;
             case TInputKind::Tick:
                 AppendBool(out, state.values.*c.tick);
@@ -273,13 +183,13 @@ std::string FormStateJson(const TFormState& state) {
         if (i != 0) {
             out += ',';
         }
-        AppendString(out, state.lines[i]);
+        AppendJsonString(out, state.lines[i]);
     }
     out += "],\"error\":";
     if (state.error.empty()) {
         out += "null";
     } else {
-        AppendString(out, state.error);
+        AppendJsonString(out, state.error);
     }
     // False when the last calculation failed before it emptied the pane (a
     // perimeter overflow): the lines are then an earlier report's.
@@ -395,7 +305,7 @@ std::string OpenLinkJson(std::string_view assignments, TFormState& state) {
                     }
                     std::optional<int> item = name == c->name ? index : std::nullopt;
                     if (!item) {
-                        item = ItemByText(*c, value);
+                        item = FindItem(*c, value);
                     }
                     if (!item) {
                         item = index;
@@ -451,11 +361,11 @@ std::string OpenLinkJson(std::string_view assignments, TFormState& state) {
             ++named;
         }
     }
-    Json out = Json::object();
-    out["state"] = Json::parse(FormStateJson(state));
-    out["notices"] = notices;
-    out["named"] = named;
-    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // The state's text as it stands: it is that object's JSON already.
+    std::string out = "{\"state\":" + FormStateJson(state) + ",\"notices\":";
+    out += Json(notices).dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += ",\"named\":" + std::to_string(named) + "}";
+    return out;
 }
 
 }  // namespace brickcalc

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/estimate.h"
+#include "wire/json_text.h"
 #include "wire/report_order.h"
 
 namespace brickcalc {
@@ -17,16 +18,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A string as JSON text. Texts that echo the input (argument errors) may hold
-// bytes that are not UTF-8: those become U+FFFD rather than an exception.
-void AppendString(std::string& out, std::string_view text) {
-    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 // A text's JSON string without its quotes.
 std::string Escaped(std::string_view text) {
     std::string quoted;
-    AppendString(quoted, text);
+    AppendJsonString(quoted, text);
     return quoted.substr(1, quoted.size() - 2);
 }
 
@@ -52,13 +47,13 @@ const TRowText& RowText(const TReportRow& row) {
             TRowText& t = all.emplace_back();
             for (std::size_t i = 0; i < r.count; ++i) {
                 t.heads[i] = "{\"key\":";
-                AppendString(t.heads[i], r.numbers[i].key);
+                AppendJsonString(t.heads[i], r.numbers[i].key);
                 t.heads[i] += ",\"label\":";
-                AppendString(t.heads[i], r.label.substr(0, r.label.size() - 2));
+                AppendJsonString(t.heads[i], r.label.substr(0, r.label.size() - 2));
                 t.heads[i] += ",\"value\":";
             }
             t.tail = ",\"unit\":";
-            AppendString(t.tail, r.unit.empty() ? r.unit : r.unit.substr(1));
+            AppendJsonString(t.tail, r.unit.empty() ? r.unit : r.unit.substr(1));
             t.tail += '}';
             t.label = Escaped(r.label);
             t.unit = Escaped(r.unit);
@@ -89,7 +84,7 @@ void AppendValue(std::string& out, const TReportValue& v) {
         out += v.number;
     } else {
         out += "null,\"text\":";
-        AppendString(out, v.number);
+        AppendJsonString(out, v.number);
     }
 }
 
@@ -101,7 +96,7 @@ void AppendLine(std::string& out, std::string_view line, std::span<const TReport
         if (line.empty()) {
             out += "\"\"";
         } else {
-            AppendString(out, line);
+            AppendJsonString(out, line);
         }
         return;
     }
@@ -441,7 +436,7 @@ void AppendResultJson(std::string& out, const TEstimateResult& result,
     if (result.error.empty()) {
         out += "null";
     } else {
-        AppendString(out, result.error);
+        AppendJsonString(out, result.error);
     }
     out += "}\n";
 }
@@ -451,7 +446,7 @@ void AppendArgumentErrorJson(std::string& out, std::string_view message,
     out += '{';
     AppendLineMember(out, line);
     out += "\"argument_error\":";
-    AppendString(out, message);
+    AppendJsonString(out, message);
     out += "}\n";
 }
 

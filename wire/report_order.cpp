@@ -2,14 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "wire/json_text.h"
+
 namespace brickcalc {
-namespace {
-
-void AppendString(std::string& out, std::string_view text) {
-    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-}  // namespace
 
 void RunOrder(const TBrickInput& in, const TBrickEstimate& e,
               const std::optional<TOrderInput>& order, TEstimateResult& result) {
@@ -48,6 +43,27 @@ std::vector<TOrderInputValue> OrderInputValues(const TOrderInput& order) {
     return values;
 }
 
+namespace {
+
+// One value of the order as an object: its key, its text under `name`, the
+// number as the line writes it (no double between) and the unit.
+void AppendQuantity(std::string& out, std::string_view key, std::string_view name,
+                    std::string_view text, std::string_view number, std::string_view unit) {
+    out += "{\"key\":";
+    AppendJsonString(out, key);
+    out += ",\"";
+    out += name;
+    out += "\":";
+    AppendJsonString(out, text);
+    out += ",\"value\":";
+    out += number;
+    out += ",\"unit\":";
+    AppendJsonString(out, unit);
+    out += '}';
+}
+
+}  // namespace
+
 void AppendOrderJson(std::string& out, const TEstimateResult& result) {
     if (!result.orderAsked) {
         return;
@@ -62,15 +78,7 @@ void AppendOrderJson(std::string& out, const TEstimateResult& result) {
     for (const TOrderInputValue& v : OrderInputValues(result.orderInputs)) {
         out += first ? "" : ",";
         first = false;
-        out += "{\"key\":";
-        AppendString(out, v.input->key);
-        out += ",\"caption\":";
-        AppendString(out, v.input->caption);
-        out += ",\"value\":";
-        out += v.number;
-        out += ",\"unit\":";
-        AppendString(out, v.input->unit);
-        out += '}';
+        AppendQuantity(out, v.input->key, "caption", v.input->caption, v.number, v.input->unit);
     }
     out += "],\"lines\":[";
     if (result.order) {
@@ -78,7 +86,7 @@ void AppendOrderJson(std::string& out, const TEstimateResult& result) {
         for (const TOrderValue& v : result.order->values) {
             out += first ? "" : ",";
             first = false;
-            AppendString(out, v.text);
+            AppendJsonString(out, v.text);
         }
     }
     out += "],\"quantities\":[";
@@ -87,22 +95,14 @@ void AppendOrderJson(std::string& out, const TEstimateResult& result) {
         for (const TOrderValue& v : result.order->values) {
             out += first ? "" : ",";
             first = false;
-            out += "{\"key\":";
-            AppendString(out, v.line->key);
-            out += ",\"label\":";
-            AppendString(out, v.line->caption);
-            out += ",\"value\":";
-            out += v.number;
-            out += ",\"unit\":";
-            AppendString(out, v.line->unit);
-            out += '}';
+            AppendQuantity(out, v.line->key, "label", v.line->caption, v.number, v.line->unit);
         }
     }
     out += "],\"error\":";
     if (result.orderError.empty()) {
         out += "null";
     } else {
-        AppendString(out, result.orderError);
+        AppendJsonString(out, result.orderError);
     }
     out += '}';
 }
