@@ -21,6 +21,7 @@
 import { buildForm } from './form.js';
 import { FieldKit, drawLines } from './field_kit.js';
 import { PrintSheet } from './print_sheet.js';
+import { PAGE_TEXTS } from './page_texts.js';
 
 // As the window's hint timing: shown after the pointer rests, gone later.
 const HINT_SHOW_MS = 250;
@@ -322,20 +323,11 @@ class Page {
 
     // --- Calculate ------------------------------------------------------------
 
-    // What the fields hold, by key: the request a calculation makes, and what
-    // the stale note and the print sheet compare with the report's.
+    // What the fields hold, by key (the model's values, which every input
+    // event keeps in step with them): what the long-text guard measures and
+    // what the stale note compares with the report's.
     valuesByKey() {
-        const values = {};
-        for (const [key, { def, input }] of this.controls) {
-            if (def.kind === 'list') {
-                values[key] = input.selectedIndex;
-            } else if (def.kind === 'tick') {
-                values[key] = input.checked;
-            } else {
-                values[key] = input.value;
-            }
-        }
-        return values;
+        return { ...this.state.values };
     }
 
     calculate() {
@@ -464,15 +456,8 @@ class Page {
     }
 }
 
-// What the page says when the engine cannot run: what happened, and what the
-// user can do. (Without scripts, index.html's <noscript> says it.)
-const FAILURE_NO_WASM = 'Этот браузер не выполняет WebAssembly, а без него калькулятор не может считать. ' +
-    'Откройте страницу в современном браузере (Chrome, Firefox, Safari, Edge) или обновите этот.';
-const FAILURE_LOAD = 'Не удалось загрузить модуль расчёта, поэтому калькулятор не может считать. ' +
-    'Проверьте подключение к интернету и обновите страницу; если это не поможет, сообщите владельцу сайта.';
-const UPDATE_TEXT = 'Доступна новая версия.';
-const UPDATE_BUTTON = 'Обновить';
-
+// What the page says when the engine cannot run is the page's own text
+// (page_texts.js); without scripts, index.html's <noscript> says it.
 function showFailure(text) {
     const box = $('failure');
     box.textContent = text;
@@ -492,10 +477,10 @@ function offerUpdate() {
     bar.className = 'update';
     bar.setAttribute('role', 'status');
     const text = document.createElement('span');
-    text.textContent = UPDATE_TEXT;
+    text.textContent = PAGE_TEXTS.update;
     const button = document.createElement('button');
     button.type = 'button';
-    button.textContent = UPDATE_BUTTON;
+    button.textContent = PAGE_TEXTS.updateButton;
     button.addEventListener('click', () => location.reload());
     bar.append(text, button);
     document.body.append(bar);
@@ -541,7 +526,7 @@ async function watchForUpdates() {
 
 async function main() {
     if (typeof WebAssembly !== 'object') {
-        showFailure(FAILURE_NO_WASM);
+        showFailure(PAGE_TEXTS.noWebAssembly);
         return;
     }
     let engine;
@@ -552,7 +537,7 @@ async function main() {
         engine = await loadEngine();
     } catch (failure) {
         console.error(failure);
-        showFailure(FAILURE_LOAD);
+        showFailure(PAGE_TEXTS.loadFailed);
         return;
     }
     const description = JSON.parse(engine.describe());

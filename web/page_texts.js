@@ -8,6 +8,14 @@
 // calculate button's text from the description, never a copy of it).
 
 export const PAGE_TEXTS = Object.freeze({
+    // When the engine cannot run: what happened, and what the user can do.
+    noWebAssembly: 'Этот браузер не выполняет WebAssembly, а без него калькулятор не может считать. ' +
+        'Откройте страницу в современном браузере (Chrome, Firefox, Safari, Edge) или обновите этот.',
+    loadFailed: 'Не удалось загрузить модуль расчёта, поэтому калькулятор не может считать. ' +
+        'Проверьте подключение к интернету и обновите страницу; если это не поможет, сообщите владельцу сайта.',
+    // A newer build has taken over from the one the open page came from.
+    update: 'Доступна новая версия.',
+    updateButton: 'Обновить',
     // Beside a report made from other inputs than those now in the fields.
     stale: 'Данные изменены — нажмите «{calculate}»',
     // The engine reads one request of at most {limit} bytes; a field whose
@@ -17,7 +25,6 @@ export const PAGE_TEXTS = Object.freeze({
         'прежний результат сохранен.',
     sheet: Object.freeze({
         inputs: 'Исходные данные',
-        report: 'Результат расчета',
         nothing: 'Расчет еще не выполнен: результатов нет. Нажмите «{calculate}» и распечатайте лист снова.',
         error: 'Расчет прерван ошибкой: {message}',
         date: 'Дата: {date}',

@@ -52,25 +52,26 @@ export class PrintSheet {
         this.fill();
     }
 
-    // The inputs that apply as the form stands: a folded group is left out,
+    // The inputs that apply as the model has the form: a folded group is left out,
     // and so is every control that is switched off (the pieces of a group
     // counted by its total area) or is a tick (its total area says it).
     inputs() {
+        const { values, enabled, folded } = this.page.state;
         const groups = [];
-        for (const { def: group, fieldset } of this.page.groups.values()) {
-            if (fieldset.classList.contains('folded')) {
+        for (const { def: group } of this.page.groups.values()) {
+            if (folded[group.key]) {
                 continue;
             }
             const rows = [];
             for (const key of group.controls) {
-                const { def, input } = this.page.controls.get(key);
-                if (def.kind === 'tick' || input.disabled) {
+                const { def } = this.page.controls.get(key);
+                if (def.kind === 'tick' || !enabled[key]) {
                     continue;
                 }
                 const shared = group.opening?.total_area === key;
                 rows.push({
                     caption: shared ? nameWithoutUnit(def) : def.caption,
-                    value: def.kind === 'list' ? def.items[input.selectedIndex]?.text ?? '' : input.value,
+                    value: def.kind === 'list' ? def.items[values[key]]?.text ?? '' : values[key],
                     unit: def.unit ?? '',
                 });
             }
@@ -91,7 +92,7 @@ export class PrintSheet {
             parts.push(element('p', 'sheet-nothing', fillText(texts.nothing, { calculate: this.calculateText })));
         } else {
             parts.push(element('h2', null, texts.inputs), this.table(this.made.inputs));
-            parts.push(element('h2', null, texts.report));
+            parts.push(element('h2', null, this.page.description.pane.title));
             parts.push(element('pre', 'sheet-report', this.made.lines.join('\n')));
             if (this.made.error !== null) {
                 parts.push(element('p', 'sheet-error', fillText(texts.error, { message: this.made.error })));
