@@ -8,8 +8,9 @@
 //       another field); the pointer's hint stays the window's pop-up
 //     a list's item on a narrow screen --> the list as tall as the item's
 //       wrapped lines (never cut)
-//     refuse(values) --> the page's message for a request longer than the
-//       engine reads (page.js then keeps the report), or null
+//     refuse(values) --> the page's message for an estimate longer than one
+//       line of the report tool's batch (page.js then keeps the report), or
+//       null
 //     reportMade(values) --> the values the report was made from; every later
 //       change of the fields is compared with them, and the note "Данные
 //       изменены" shows while they differ; the report's first line is
@@ -19,10 +20,10 @@
 
 import { PAGE_TEXTS, fillText } from './page_texts.js';
 
-// The engine reads a request (the JSON object of every control's value) of
-// at most this many UTF-8 bytes, as the report tool's --json-lines reads a
-// line; the fields themselves, as the window's edits, take text of any
-// length.
+// An estimate the page makes is one the report tool can make again from the
+// same values: their JSON object (what the page's link holds too) fits the
+// tool's --json-lines line of at most this many UTF-8 bytes. The fields
+// themselves, as the window's edits, take text of any length.
 export const REQUEST_LIMIT = 65536;
 
 // A value and its unit at the end of a report line: "30 м", "0.556 кг/см2",
@@ -195,8 +196,8 @@ export class FieldKit {
 
     // --- Long text ----------------------------------------------------------------
 
-    // The page's message when the request would be longer than the engine
-    // reads, naming the field with the longest text; null when it fits.
+    // The page's message when the values would not fit that line, naming the
+    // field with the longest text; null when they fit.
     refuse(values) {
         if (bytesOf(JSON.stringify(values)) <= REQUEST_LIMIT) {
             return null;

@@ -332,7 +332,7 @@ class Page {
 
     calculate() {
         const values = this.valuesByKey();
-        // A request longer than the engine reads gets the page's own
+        // Values longer than the report tool's batch line get the page's own
         // message, and the report on screen stays.
         const refused = this.kit.refuse(values);
         if (refused) {

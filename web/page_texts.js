@@ -18,8 +18,9 @@ export const PAGE_TEXTS = Object.freeze({
     updateButton: 'Обновить',
     // Beside a report made from other inputs than those now in the fields.
     stale: 'Данные изменены — нажмите «{calculate}»',
-    // The engine reads one request of at most {limit} bytes; a field whose
-    // text makes it longer is named, and the report on screen stays.
+    // The values of one estimate fit {limit} bytes (a line of the report
+    // tool's batch); a field whose text makes them longer is named, and the
+    // report on screen stays.
     tooLong: 'Слишком длинный текст в поле «{field}». Все поля вместе вмещают не больше ' +
         '{limit} байт текста (UTF-8). Сократите текст и нажмите «{calculate}»; ' +
         'прежний результат сохранен.',
