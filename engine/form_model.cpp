@@ -57,22 +57,21 @@ const TListPicture* PictureOf(TControlId list) {
     return nullptr;
 }
 
-// The opening whose count box or total-area box `id` is; null for any other control.
-const TOpening* OpeningOfCount(TControlId id) {
+// The opening whose count box (or total-area box, by `box`) `id` is; null
+// for any other control.
+const TOpening* OpeningOf(TControlId id, TControlId TOpeningControls::*box) {
     for (const TOpening& opening : kOpenings) {
-        if (FormGroup(opening.group).opening->count == id) {
+        if (FormGroup(opening.group).opening->*box == id) {
             return &opening;
         }
     }
     return nullptr;
 }
+const TOpening* OpeningOfCount(TControlId id) {
+    return OpeningOf(id, &TOpeningControls::count);
+}
 const TOpening* OpeningOfTick(TControlId id) {
-    for (const TOpening& opening : kOpenings) {
-        if (FormGroup(opening.group).opening->byTotalArea == id) {
-            return &opening;
-        }
-    }
-    return nullptr;
+    return OpeningOf(id, &TOpeningControls::byTotalArea);
 }
 
 class TWriter {
