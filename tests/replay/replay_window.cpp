@@ -317,6 +317,20 @@ class TSequence {
         }
     }
 
+    // A control of `of` that takes input, picked at random, with the focus
+    // brought up to it; none when there is none, or when leaving a count box
+    // on the way folded the control's group.
+    template <typename Target>
+    const TInputControl* approach(const std::vector<const TInputControl*>& of, Target target) {
+        const auto open = enabled(of);
+        if (open.empty()) {
+            return nullptr;
+        }
+        const TInputControl& c = *rng_.pick(open);
+        comeTo(target(c));
+        return widget(c)->isEnabled() ? &c : nullptr;
+    }
+
     // --- Texts -------------------------------------------------------------------
 
     QString numberText() {
@@ -385,16 +399,13 @@ class TSequence {
     // --- Actions -------------------------------------------------------------------
 
     void editText() {
-        const auto open = enabled(edits_);
-        if (open.empty()) {
+        const TInputControl* picked =
+            approach(edits_, [this](const TInputControl& x) { return lineOf(x); });
+        if (picked == nullptr) {
             return;
         }
-        const TInputControl& c = *rng_.pick(open);
+        const TInputControl& c = *picked;
         QLineEdit* line = lineOf(c);
-        comeTo(line);
-        if (!widget(c)->isEnabled()) {
-            return;  // leaving the count box folded its group
-        }
         QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, line->rect().center());
         const QString text = numberText();
         // QTest types ASCII only; other texts are pasted.
@@ -409,16 +420,13 @@ class TSequence {
     }
 
     void typeCount() {
-        const auto open = enabled(counts_);
-        if (open.empty()) {
+        const TInputControl* picked =
+            approach(counts_, [this](const TInputControl& x) { return lineOf(x); });
+        if (picked == nullptr) {
             return;
         }
-        const TInputControl& c = *rng_.pick(open);
+        const TInputControl& c = *picked;
         QLineEdit* line = lineOf(c);
-        comeTo(line);
-        if (!widget(c)->isEnabled()) {
-            return;  // leaving the count box folded its group
-        }
         if (QApplication::focusWidget() != line) {
             QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, line->rect().center());
         }
@@ -430,16 +438,13 @@ class TSequence {
     }
 
     void stepCount() {
-        const auto open = enabled(counts_);
-        if (open.empty()) {
+        const TInputControl* picked =
+            approach(counts_, [this](const TInputControl& x) { return lineOf(x); });
+        if (picked == nullptr) {
             return;
         }
-        const TInputControl& c = *rng_.pick(open);
+        const TInputControl& c = *picked;
         QLineEdit* line = lineOf(c);
-        comeTo(line);
-        if (!widget(c)->isEnabled()) {
-            return;  // leaving the count box folded its group
-        }
         const int by = rng_.percent(60) ? 1 : -1;
         if (rng_.percent(50)) {
             QWidget* arrow = widget(c)->findChild<QWidget*>(by > 0 ? QStringLiteral("upArrow")
@@ -458,16 +463,13 @@ class TSequence {
     }
 
     void pick() {
-        const auto open = enabled(lists_);
-        if (open.empty()) {
+        const TInputControl* picked =
+            approach(lists_, [this](const TInputControl& x) { return widget(x); });
+        if (picked == nullptr) {
             return;
         }
-        const TInputControl& c = *rng_.pick(open);
+        const TInputControl& c = *picked;
         auto* list = static_cast<QComboBox*>(widget(c));
-        comeTo(list);
-        if (!widget(c)->isEnabled()) {
-            return;  // leaving the count box folded its group
-        }
         const int item = rng_.below(list->count());
         QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, list->rect().center());
         QAbstractItemView* view = list->view();
@@ -490,16 +492,13 @@ class TSequence {
     }
 
     void tick() {
-        const auto open = enabled(ticks_);
-        if (open.empty()) {
+        const TInputControl* picked =
+            approach(ticks_, [this](const TInputControl& x) { return widget(x); });
+        if (picked == nullptr) {
             return;
         }
-        const TInputControl& c = *rng_.pick(open);
+        const TInputControl& c = *picked;
         auto* box = static_cast<QCheckBox*>(widget(c));
-        comeTo(box);
-        if (!widget(c)->isEnabled()) {
-            return;  // leaving the count box folded its group
-        }
         const bool ticked = !box->isChecked();
         if (rng_.percent(70) || QApplication::focusWidget() != box) {
             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
