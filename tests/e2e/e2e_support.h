@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 #include <QTest>
 
@@ -136,6 +137,20 @@ inline bool LaunchBrickcalc(const TXSession& session, TProgram& program,
                         nullptr, error);
 }
 #endif
+
+// The rows of a check on small screens at a scale factor: the screen
+// ("screen", a QSize) and QT_SCALE_FACTOR ("scale", its text), on the two
+// small screens 1366 x 768 and 1024 x 768 at 1, 1.25 and 1.5.
+inline void AddSmallScaledScreens() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("scale");
+    for (const QSize screen : {QSize(1366, 768), QSize(1024, 768)}) {
+        for (const char* scale : {"1", "1.25", "1.5"}) {
+            QTest::addRow("%d x %d at %s", screen.width(), screen.height(), scale)
+                << screen << QString::fromLatin1(scale);
+        }
+    }
+}
 
 // The message a check gives when it cannot have an X server at all; CTest
 // reports such a run as skipped.

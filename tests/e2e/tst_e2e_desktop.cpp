@@ -370,14 +370,7 @@ void TestE2eDesktop::opensWithItsWholeFrameOnTheScreen() {
 }
 
 void TestE2eDesktop::smallScaledScreenShowsAndReachesEverything_data() {
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<QString>("scale");
-    for (const QSize screen : {QSize(1366, 768), QSize(1024, 768)}) {
-        for (const char* scale : {"1", "1.25", "1.5"}) {
-            QTest::addRow("%d x %d at %s", screen.width(), screen.height(), scale)
-                << screen << QString::fromLatin1(scale);
-        }
-    }
+    AddSmallScaledScreens();
 }
 
 // On a small screen at a scale factor, the whole frame lies on the screen,

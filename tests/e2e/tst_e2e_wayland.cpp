@@ -327,6 +327,8 @@ class TestE2eWayland : public QObject {
     // `output`, after what an earlier one left running (a failed row);
     // empty, or what to skip with when either cannot start.
     QString startDesktop(QSize output);
+    // The same, with an AT-SPI bus to read the window over.
+    QString startReadableDesktop(QSize output);
     // The program's protocol log up to now (native Wayland).
     void readLog();
     // The main window's client area on the screen.
@@ -411,6 +413,20 @@ QString TestE2eWayland::startDesktop(QSize output) {
     if (!compositor_->start(*x_, output, &why)) {
         return NoWayland(why);
     }
+    return {};
+}
+
+QString TestE2eWayland::startReadableDesktop(QSize output) {
+    if (QString skip = startDesktop(output); !skip.isEmpty()) {
+        return skip;
+    }
+    QString why;
+    // The bus keeps its sockets beside the compositor's, where the program looks.
+    bus_ = std::make_unique<TAtspiBus>();
+    if (!bus_->start(x_->environment(), &why, compositor_->runtimeDir())) {
+        return NoWayland(QStringLiteral("no AT-SPI bus to read the window: ") + why);
+    }
+    busEnv_ = WithAccessibilityBridge(bus_->environment(x_->environment()));
     return {};
 }
 
@@ -882,16 +898,10 @@ void TestE2eWayland::useTheWindow() {
     log_ = TProtocolLog();
     rawLog_.clear();
     windowAt_ = QPoint(0, 0);
-    if (const QString skip = startDesktop(kOutput); !skip.isEmpty()) {
+    if (const QString skip = startReadableDesktop(kOutput); !skip.isEmpty()) {
         QSKIP(qPrintable(skip));
     }
     QString why;
-    // The bus keeps its sockets beside the compositor's, where the program looks.
-    bus_ = std::make_unique<TAtspiBus>();
-    if (!bus_->start(x_->environment(), &why, compositor_->runtimeDir())) {
-        QSKIP(qPrintable(NoWayland(QStringLiteral("no AT-SPI bus to read the window: ") + why)));
-    }
-    busEnv_ = WithAccessibilityBridge(bus_->environment(x_->environment()));
 
     QProcessEnvironment env = WithAccessibilityBridge(bus_->environment(ProgramEnvironment(*x_)));
     env = native ? compositor_->nativeEnvironment(env) : compositor_->bothEnvironment(env);
@@ -1327,14 +1337,7 @@ void TestE2eWayland::moveAndResizeWhileBusyOnXWayland() {
 }
 
 void TestE2eWayland::smallScaledScreenAsANativeClient_data() {
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<QString>("scale");
-    for (const QSize screen : {QSize(1366, 768), QSize(1024, 768)}) {
-        for (const char* scale : {"1", "1.25", "1.5"}) {
-            QTest::addRow("%d x %d at %s", screen.width(), screen.height(), scale)
-                << screen << QString::fromLatin1(scale);
-        }
-    }
+    AddSmallScaledScreens();
 }
 
 // As a native client on a small output at a scale factor, under a
@@ -1352,15 +1355,10 @@ void TestE2eWayland::smallScaledScreenAsANativeClient() {
     log_ = TProtocolLog();
     rawLog_.clear();
     windowAt_ = QPoint(0, 0);
-    if (const QString skip = startDesktop(screen); !skip.isEmpty()) {
+    if (const QString skip = startReadableDesktop(screen); !skip.isEmpty()) {
         QSKIP(qPrintable(skip));
     }
     QString why;
-    bus_ = std::make_unique<TAtspiBus>();
-    if (!bus_->start(x_->environment(), &why, compositor_->runtimeDir())) {
-        QSKIP(qPrintable(NoWayland(QStringLiteral("no AT-SPI bus to read the window: ") + why)));
-    }
-    busEnv_ = WithAccessibilityBridge(bus_->environment(x_->environment()));
     QProcessEnvironment env = WithAccessibilityBridge(bus_->environment(ProgramEnvironment(*x_)));
     env = compositor_->nativeEnvironment(env);
     env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
